@@ -1,0 +1,76 @@
+/* The Ravelox merge engine: builds one output file from any number of input
+ * files, each optionally preceded by a separator block.
+ *
+ * Call order: myCFileOpen once, myCFileCopy once per input, myCFileClose once.
+ * Every result is 0 for success or a negative code whose tens digit names the
+ * function (1 open, 2 copy, 3 close). The engine keeps one output per process
+ * and is not thread-safe: calls must not overlap.
+ */
+#ifndef RAVELOX_H
+#define RAVELOX_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define RAVELOX_CALL __stdcall
+#else
+#define RAVELOX_CALL
+#endif
+
+/* The engine exports these three functions and nothing else. */
+#if defined(RAVELOX_BUILDING_ENGINE) && defined(__GNUC__) && !defined(_WIN32)
+#define RAVELOX_API __attribute__((visibility("default")))
+#else
+#define RAVELOX_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Separator modes, the mode argument of myCFileOpen. Every other value
+ * (-1 included) writes no separator, like RAVELOX_MODE_NONE. */
+#define RAVELOX_MODE_NONE 0
+#define RAVELOX_MODE_FILE_NAME 1
+#define RAVELOX_MODE_SEPARATOR_LINE 2
+
+#define RAVELOX_OK 0
+#define RAVELOX_ERR_OPEN_CREATE (-11)
+#define RAVELOX_ERR_COPY_NOT_OPENED (-21)
+#define RAVELOX_ERR_COPY_OPEN_INPUT (-22)
+#define RAVELOX_ERR_COPY_READ (-23)
+#define RAVELOX_ERR_COPY_WRITE (-24)
+#define RAVELOX_ERR_COPY_SHORT_WRITE (-25)
+#define RAVELOX_ERR_CLOSE_NOT_OPENED (-31)
+
+/* Creates the output file at path and makes it the target of the copies.
+ * overwrite 0: fail if any file of that name exists; any other value: empty
+ * and reuse an existing file. mode is a separator mode (see above); only the
+ * low 16 bits of mode and overwrite count. An output still open from an
+ * earlier call is closed first.
+ * Results: RAVELOX_OK (output open), RAVELOX_ERR_OPEN_CREATE (no output open,
+ * mode unchanged, an existing file untouched). */
+RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int16_t overwrite);
+
+/* Appends the separator block of the mode and then every byte of the input
+ * file at path to the output.
+ * Results: RAVELOX_OK (output still open);
+ * RAVELOX_ERR_COPY_NOT_OPENED (no output is open: never opened since the
+ * library was loaded, or already closed; nothing changes);
+ * RAVELOX_ERR_COPY_OPEN_INPUT (the input cannot be opened or is the output
+ * itself; nothing written, output still open);
+ * RAVELOX_ERR_COPY_READ, RAVELOX_ERR_COPY_WRITE, RAVELOX_ERR_COPY_SHORT_WRITE
+ * (reading failed, a write failed, a write was short; the output keeps what
+ * was written and is closed). */
+RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path);
+
+/* Closes the output if it is still open.
+ * Results: RAVELOX_OK (also when nothing was left open),
+ * RAVELOX_ERR_CLOSE_NOT_OPENED (no myCFileOpen since the library was loaded). */
+RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RAVELOX_H */
