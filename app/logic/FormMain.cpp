@@ -1,0 +1,252 @@
+#include "FormMain.h"
+
+#include "Module1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const std::u16string kListFullMessage = u"The list holds at most 32767 files.";
+
+// Half to the even neighbour, kept inside the 16-bit range.
+int16_t RoundToInt16(double value) {
+    const double rounded = std::nearbyint(value);
+    return static_cast<int16_t>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+// Runs visit(1) .. visit(count) in 16-bit positions, stopping early when
+// visit returns false, without stepping past 32767.
+template <typename Visit> bool ForEachPosition(int16_t count, Visit visit) {
+    for (int16_t i = 1; i <= count; ++i) {
+        if (!visit(i)) {
+            return false;
+        }
+        if (i == count) {
+            break;
+        }
+    }
+    return true;
+}
+
+std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
+    std::vector<std::u16string> texts;
+    texts.reserve(static_cast<std::size_t>(std::max<int16_t>(count, 0)));
+    ForEachPosition(count, [&](int16_t i) {
+        texts.push_back(platform.itemText(i));
+        return true;
+    });
+    return texts;
+}
+
+void RefillList(PlatformOperations &platform, const std::vector<std::u16string> &texts) {
+    platform.clearList();
+    for (const auto &text : texts) {
+        platform.addItem(text);
+    }
+}
+
+} // namespace
+
+FormMain::FormMain(PlatformOperations &platform, MergeEngine &engine)
+    : platform_(platform), engine_(engine) {}
+
+void FormMain::Form_Load() {
+    InitMainWindow();
+    loaded_ = true;
+}
+
+void FormMain::Form_Resize() {
+    // A toolkit may report sizes while the window is being built; the layout
+    // needs the sizes that start-up remembers.
+    if (loaded_) {
+        ArrangeControls();
+    }
+}
+
+void FormMain::CmdExit_Click() { platform_.endProgram(); }
+
+void FormMain::InitMainWindow() {
+    platform_.setWindowTitle(std::u16string(u" == Ravelox == ") + u" ver." + u"1.03" + u" [" +
+                             u"2002.6.15" + u"]");
+    platform_.setComboPosition(0);
+    platform_.setTextBoxText(TextBox::ExtDefault, u"mrg");
+    platform_.setTextBoxText(TextBox::PathOut, u"");
+    platform_.addListColumn(u"Input Files", platform_.listWidth() * 2);
+    platform_.clearList();
+    platform_.switchListSortingOff();
+    InitialFormWidth = RoundToInt16(platform_.windowWidth());
+    InitialFormHeight = RoundToInt16(platform_.windowHeight());
+    InitialListWidth = RoundToInt16(platform_.listWidth());
+    InitialListHeight = RoundToInt16(platform_.listHeight());
+    ArrangeControls();
+    UpdateCommandStates();
+}
+
+void FormMain::ArrangeControls() {
+    // Each size is read afresh: setting the window's size may have run this
+    // procedure again from within.
+    if (platform_.windowWidth() < InitialFormWidth) {
+        platform_.setWindowSize(InitialFormWidth, platform_.windowHeight());
+    }
+    if (platform_.windowHeight() < InitialFormHeight) {
+        platform_.setWindowSize(platform_.windowWidth(), InitialFormHeight);
+    }
+    const double listWidth = (platform_.windowWidth() - InitialFormWidth) + InitialListWidth;
+    platform_.setListSize(listWidth, platform_.listHeight());
+    const double listHeight = (platform_.windowHeight() - InitialFormHeight) + InitialListHeight;
+    platform_.setListSize(platform_.listWidth(), listHeight);
+    platform_.setTextBoxWidth(TextBox::PathOut, platform_.listWidth());
+}
+
+void FormMain::UpdateCommandStates() {
+    const int16_t count = platform_.listItemCount();
+    const bool any = count >= 1;
+    const bool several = count >= 2;
+    platform_.setButtonEnabled(CommandButton::CmdReset, any);
+    platform_.setButtonEnabled(CommandButton::CmdDelete, any);
+    platform_.setButtonEnabled(CommandButton::CmdGo, any);
+    platform_.setButtonEnabled(CommandButton::CmdUp, several);
+    platform_.setButtonEnabled(CommandButton::CmdDown, several);
+    platform_.setButtonEnabled(CommandButton::CmdSort0, several);
+    platform_.setButtonEnabled(CommandButton::CmdSort1, several);
+}
+
+bool FormMain::OutputIsAnInput() {
+    const int16_t count = platform_.listItemCount();
+    const bool textDiffers = ForEachPosition(count, [&](int16_t i) {
+        return platform_.textBoxText(TextBox::PathOut) != platform_.itemText(i);
+    });
+    if (!textDiffers) {
+        return true;
+    }
+    // Another spelling of an input's path (a link, "..", a doubled slash)
+    // would let the open empty that input before it is copied.
+    const auto output = platform_.fileIdentity(platform_.textBoxText(TextBox::PathOut));
+    if (!output) {
+        return false;
+    }
+    return !ForEachPosition(
+        count, [&](int16_t i) { return platform_.fileIdentity(platform_.itemText(i)) != output; });
+}
+
+void FormMain::CmdGo_Click() {
+    if (OutputIsAnInput()) {
+        platform_.messageBox(u"Error: Input File = Output File");
+        return;
+    }
+    const int16_t mode = platform_.comboPosition();
+    const int16_t overwrite = platform_.checkBoxValue();
+    if (engine_.myCFileOpen(platform_.textBoxText(TextBox::PathOut), mode, overwrite) != 0) {
+        platform_.messageBox(u"Error: Open File");
+        return;
+    }
+    ForEachPosition(platform_.listItemCount(), [&](int16_t i) {
+        if (engine_.myCFileCopy(platform_.itemText(i)) != 0) {
+            platform_.messageBox(u"Error: Copy File");
+            return false;
+        }
+        return true;
+    });
+    if (engine_.myCFileClose() != 0) {
+        platform_.messageBox(u"Error: Close File");
+    }
+}
+
+void FormMain::CmdSort_Click(int16_t index) { SortInputList(index); }
+
+void FormMain::SortInputList(int16_t direction) {
+    std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
+    // Ordinal on UTF-16 code units; stable, so equal texts keep their order.
+    if (direction == 0) {
+        std::stable_sort(texts.begin(), texts.end());
+    } else {
+        std::stable_sort(texts.begin(), texts.end(), std::greater<>());
+    }
+    RefillList(platform_, texts);
+    platform_.selectItem(1);
+}
+
+void FormMain::PathInList_OLEDragDrop(const std::vector<std::u16string> &droppedPaths) {
+    const bool listWasEmpty = platform_.listItemCount() == 0;
+    if (droppedPaths.empty()) {
+        platform_.messageBox(u"Illegal Dropped Files");
+        return;
+    }
+    for (const auto &path : droppedPaths) {
+        if (platform_.isDirectory(path)) {
+            platform_.messageBox(path + u" is folder, ignored.");
+            continue;
+        }
+        if (platform_.listItemCount() >= kMaxItems) {
+            platform_.messageBox(kListFullMessage);
+            break;
+        }
+        platform_.addItem(path);
+    }
+    UpdateCommandStates();
+    if (listWasEmpty && platform_.listItemCount() != 0) {
+        SortInputList(0);
+        ProposeOutputPath();
+    }
+}
+
+void FormMain::ProposeOutputPath() {
+    std::u16string drive, directory, fileName, baseName, extension;
+    const std::u16string first = platform_.itemText(1);
+    if (Module1::SplitPath(first, drive, directory, fileName, baseName, extension) != 0 &&
+        Module1::SplitSlashPath(first, directory, fileName, baseName, extension) != 0) {
+        return;
+    }
+    platform_.setTextBoxText(TextBox::PathOut, drive + directory + baseName);
+    const std::u16string extDefault = platform_.textBoxText(TextBox::ExtDefault);
+    if (!extDefault.empty()) {
+        platform_.setTextBoxText(TextBox::PathOut,
+                                 platform_.textBoxText(TextBox::PathOut) + u"." + extDefault);
+    }
+}
+
+void FormMain::CmdDelete_Click() {
+    const int16_t selected = platform_.selectedItem();
+    const int16_t count = platform_.listItemCount();
+    if (selected >= 1 && selected <= count) {
+        if (count == 1) {
+            platform_.clearList();
+        } else {
+            std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+            texts.erase(texts.begin() + (selected - 1));
+            RefillList(platform_, texts);
+            platform_.selectItem(selected < count ? selected : static_cast<int16_t>(selected - 1));
+        }
+    }
+    platform_.focusList();
+    UpdateCommandStates();
+}
+
+void FormMain::CmdReset_Click() {
+    platform_.clearList();
+    platform_.setTextBoxText(TextBox::PathOut, u"");
+    UpdateCommandStates();
+}
+
+void FormMain::CmdUp_Click() { MoveSelectedItem(-1); }
+
+void FormMain::CmdDown_Click() { MoveSelectedItem(1); }
+
+void FormMain::MoveSelectedItem(int16_t direction) {
+    // Worked out in int so that position 32767 + 1 cannot wrap.
+    const int selected = platform_.selectedItem();
+    const int upper = direction == -1 ? selected - 1 : selected;
+    const int lower = upper + 1;
+    const int moved = direction == -1 ? upper : lower;
+    const int16_t count = platform_.listItemCount();
+    if (selected >= 1 && upper >= 1 && lower <= count) {
+        std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+        std::swap(texts[static_cast<std::size_t>(upper - 1)],
+                  texts[static_cast<std::size_t>(lower - 1)]);
+        RefillList(platform_, texts);
+        platform_.selectItem(static_cast<int16_t>(moved));
+    }
+    platform_.focusList();
+}

@@ -1,0 +1,60 @@
+// The main window's logic: its event handlers and procedures, written
+// against PlatformOperations so that the same code runs in the Qt window and
+// against a fake in tests.
+//
+// How an event reaches the engine: the Qt window (MainWindow) turns a click,
+// a drop or a resize into one call of a handler here (CmdGo_Click,
+// PathInList_OLEDragDrop, Form_Resize, ...). The handler reads and changes
+// the controls only through PlatformOperations, and the merge command calls
+// the engine's three functions through MergeEngine; in the program that is
+// EngineLibrary, which loads libRavelox.so at the first open and converts
+// each path to the file system's encoding for the call.
+#pragma once
+
+#include "MergeEngine.h"
+#include "PlatformOperations.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FormMain {
+public:
+    static constexpr int16_t kMaxItems = 32767;
+
+    FormMain(PlatformOperations &platform, MergeEngine &engine);
+
+    // Events.
+    void Form_Load();
+    void Form_Resize();
+    void CmdExit_Click();
+    void CmdGo_Click();
+    void CmdSort_Click(int16_t index);
+    void PathInList_OLEDragDrop(const std::vector<std::u16string> &droppedPaths);
+    void CmdDelete_Click();
+    void CmdReset_Click();
+    void CmdUp_Click();
+    void CmdDown_Click();
+
+    // Procedures of the window.
+    void InitMainWindow();
+    void ArrangeControls();
+    void UpdateCommandStates();
+    // 0 ascending, any other value descending.
+    void SortInputList(int16_t direction);
+    // -1 up, any other value down.
+    void MoveSelectedItem(int16_t direction);
+
+private:
+    bool OutputIsAnInput();
+    void ProposeOutputPath();
+
+    PlatformOperations &platform_;
+    MergeEngine &engine_;
+    bool loaded_ = false;
+
+    int16_t InitialFormWidth = 0;
+    int16_t InitialFormHeight = 0;
+    int16_t InitialListWidth = 0;
+    int16_t InitialListHeight = 0;
+};

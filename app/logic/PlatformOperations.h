@@ -1,0 +1,60 @@
+// Everything the window's logic needs of the toolkit and the file system.
+// The Qt window implements it for real; tests implement it with a fake.
+// Sizes are in twips (15 to a device-independent pixel), as floating point.
+#pragma once
+
+#include "FileIdentity.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class TextBox { PathOut, ExtDefault };
+
+enum class CommandButton { CmdUp, CmdDown, CmdSort0, CmdSort1, CmdDelete, CmdReset, CmdGo, CmdExit };
+
+class PlatformOperations {
+public:
+    virtual ~PlatformOperations() = default;
+
+    // The window. Setting its size may run the resize handler again before
+    // the call returns.
+    virtual void setWindowTitle(const std::u16string &title) = 0;
+    virtual double windowWidth() = 0;
+    virtual double windowHeight() = 0;
+    virtual void setWindowSize(double width, double height) = 0;
+    virtual void endProgram() = 0;
+    // Text, an OK button, no icon, the title "Ravelox"; returns once closed.
+    virtual void messageBox(const std::u16string &text) = 0;
+
+    // The input list; positions are 1-based.
+    virtual int16_t listItemCount() = 0;
+    virtual std::u16string itemText(int16_t position) = 0;
+    virtual void addItem(const std::u16string &text) = 0;
+    virtual void clearList() = 0;
+    // 0 when no item is selected.
+    virtual int16_t selectedItem() = 0;
+    virtual void selectItem(int16_t position) = 0;
+    virtual void focusList() = 0;
+    virtual double listWidth() = 0;
+    virtual double listHeight() = 0;
+    virtual void setListSize(double width, double height) = 0;
+    virtual void addListColumn(const std::u16string &header, double width) = 0;
+    virtual void switchListSortingOff() = 0;
+
+    // The other controls.
+    virtual std::u16string textBoxText(TextBox box) = 0;
+    virtual void setTextBoxText(TextBox box, const std::u16string &text) = 0;
+    virtual void setTextBoxWidth(TextBox box, double width) = 0;
+    // 0-based; -1 once the user has typed into the box.
+    virtual int16_t comboPosition() = 0;
+    virtual void setComboPosition(int16_t position) = 0;
+    // 0 unchecked, 1 checked.
+    virtual int16_t checkBoxValue() = 0;
+    virtual void setButtonEnabled(CommandButton button, bool enabled) = 0;
+
+    // The file system. A path that cannot be examined is no directory and
+    // has no identity.
+    virtual bool isDirectory(const std::u16string &path) = 0;
+    virtual std::optional<FileIdentity> fileIdentity(const std::u16string &path) = 0;
+};

@@ -1,0 +1,36 @@
+// Binds the merge engine by its file name at run time. The library is loaded
+// by the first call that needs it and each function is looked up at its own
+// first call; both then stay for the rest of the run.
+#pragma once
+
+#include "MergeEngine.h"
+
+#include <functional>
+#include <string>
+
+class EngineLibrary : public MergeEngine {
+public:
+    // Told what is missing (the loader's own text) when the library or a
+    // function cannot be bound. It must not return; the program ends if it does.
+    using BindFailure = std::function<void(const std::string &what)>;
+
+    static constexpr const char *kFileName = "libRavelox.so";
+
+    explicit EngineLibrary(BindFailure onBindFailure, std::string fileName = kFileName);
+
+    int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
+    int16_t myCFileCopy(const std::u16string &path) override;
+    int16_t myCFileClose() override;
+
+    bool isLoaded() const { return handle_ != nullptr; }
+
+private:
+    void *bind(void *&cached, const char *exportName);
+
+    BindFailure onBindFailure_;
+    std::string fileName_;
+    void *handle_ = nullptr;
+    void *open_ = nullptr;
+    void *copy_ = nullptr;
+    void *close_ = nullptr;
+};

@@ -1,0 +1,38 @@
+#include "InputListModel.h"
+
+int InputListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+}
+
+QVariant InputListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.column() != 0 ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+        return {};
+    }
+    return texts_[index.row()];
+}
+
+QVariant InputListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return header_;
+    }
+    return {};
+}
+
+void InputListModel::setHeader(const QString &header) {
+    header_ = header;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void InputListModel::append(const QString &text) {
+    const int row = static_cast<int>(texts_.size());
+    beginInsertRows({}, row, row);
+    texts_.append(text);
+    endInsertRows();
+}
+
+void InputListModel::clear() {
+    beginResetModel();
+    texts_.clear();
+    endResetModel();
+}

@@ -1,0 +1,131 @@
+#include "MainWindow.h"
+
+#include "ControlFactory.h"
+#include "InputListModel.h"
+#include "InputListView.h"
+#include "SeparatorModeBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using ControlFactory::Place;
+
+MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    // The pictures are compiled into a static library: register them.
+    Q_INIT_RESOURCE(resources);
+    setWindowTitle(QStringLiteral("Ravelox"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelox.ico")));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ControlFactory::kBackground);
+    setPalette(background);
+    setAutoFillBackground(true);
+    resize(356, 244);
+
+    createControls();
+    platform_ = std::make_unique<QtPlatform>(controls_);
+    form_ = std::make_unique<FormMain>(*platform_, engine);
+    connectEvents();
+    setTabOrder();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+    namespace make = ControlFactory;
+    controls_.window = this;
+    controls_.PathInList =
+        make::inputList(this, QStringLiteral("Drop Input Files Here!!"), Place{780, 1200, 4455, 2355});
+    controls_.inputList = new InputListModel(controls_.PathInList);
+    controls_.PathInList->setModel(controls_.inputList);
+    controls_.PathOut = make::textBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
+    controls_.CmdUp = make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"),
+                                          Place{180, 1200, 435, 435});
+    controls_.CmdDown = make::pictureButton(this, QStringLiteral("down"), QStringLiteral("Down"),
+                                            Place{180, 1680, 435, 435});
+    controls_.CmdSort0 = make::pictureButton(this, QStringLiteral("sort_asc"),
+                                             QStringLiteral("Sort"), Place{180, 2160, 435, 435});
+    controls_.CmdDelete = make::pictureButton(this, QStringLiteral("delete"),
+                                              QStringLiteral("Clear"), Place{180, 3120, 435, 435});
+    controls_.ExtDefault =
+        make::textBox(this, QStringLiteral("Default Extention"), Place{780, 460, 915, 285});
+    controls_.CmdGo = make::pictureButton(this, QStringLiteral("go"), QStringLiteral("Do Merge"),
+                                          Place{3540, 120, 975, 615});
+    controls_.SepaMode =
+        make::separatorModeBox(this, QStringLiteral("Separate Mode"), Place{780, 60, 1935, 315});
+    controls_.SepaMode->addItem(QStringLiteral("なし"), 0);
+    controls_.SepaMode->addItem(QStringLiteral("ファイル名"), 1);
+    controls_.SepaMode->addItem(QStringLiteral("区切り線"), 2);
+    controls_.CmdExit = make::iconButton(this, QStringLiteral("exit"), QStringLiteral("Exit"),
+                                         Place{4560, 120, 675, 615});
+    controls_.ChkOverWrite = make::checkBox(this, QStringLiteral("上書"), QStringLiteral("Overwrite"),
+                                            Place{1920, 460, 795, 255});
+    controls_.CmdReset = make::pictureButton(this, QStringLiteral("reset"), QStringLiteral("Reset"),
+                                             Place{2820, 120, 675, 615});
+    controls_.CmdSort1 = make::pictureButton(this, QStringLiteral("sort_desc"),
+                                             QStringLiteral("Sort"), Place{180, 2640, 435, 435});
+    controls_.Label3 = make::label(this, QStringLiteral("区切り"), Place{60, 120, 735, 255});
+    controls_.Label2 = make::label(this, QStringLiteral("拡張子"), Place{60, 525, 735, 255});
+    controls_.Label1 = make::label(this, QStringLiteral("出　力"), Place{60, 885, 735, 255});
+}
+
+void MainWindow::connectEvents() {
+    FormMain *form = form_.get();
+    connect(controls_.CmdExit, &QToolButton::clicked, this, [form] { form->CmdExit_Click(); });
+    connect(controls_.CmdGo, &QToolButton::clicked, this, [form] { form->CmdGo_Click(); });
+    connect(controls_.CmdSort0, &QToolButton::clicked, this, [form] { form->CmdSort_Click(0); });
+    connect(controls_.CmdSort1, &QToolButton::clicked, this, [form] { form->CmdSort_Click(1); });
+    connect(controls_.CmdDelete, &QToolButton::clicked, this, [form] { form->CmdDelete_Click(); });
+    connect(controls_.CmdReset, &QToolButton::clicked, this, [form] { form->CmdReset_Click(); });
+    connect(controls_.CmdUp, &QToolButton::clicked, this, [form] { form->CmdUp_Click(); });
+    connect(controls_.CmdDown, &QToolButton::clicked, this, [form] { form->CmdDown_Click(); });
+    connect(controls_.PathInList, &InputListView::filesDropped, this,
+            [form](const QStringList &paths) {
+                std::vector<std::u16string> dropped;
+                dropped.reserve(static_cast<std::size_t>(paths.size()));
+                for (const QString &path : paths) {
+                    dropped.push_back(path.toStdU16String());
+                }
+                form->PathInList_OLEDragDrop(dropped);
+            });
+}
+
+void MainWindow::setTabOrder() {
+    QWidget *const order[] = {controls_.PathInList, controls_.PathOut,    controls_.CmdUp,
+                              controls_.CmdDown,    controls_.CmdSort0,   controls_.CmdDelete,
+                              controls_.ExtDefault, controls_.CmdGo,      controls_.SepaMode,
+                              controls_.CmdExit,    controls_.ChkOverWrite, controls_.CmdReset,
+                              controls_.CmdSort1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void MainWindow::start() {
+    form_->Form_Load();
+    // The layout never lets the window get smaller than at start-up; telling
+    // the window manager spares the user a window that jumps back.
+    setMinimumSize(size());
+    controls_.PathInList->setFocus(Qt::OtherFocusReason);
+    show();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (form_) {
+        form_->Form_Resize();
+    }
+}
+
+// A tool window does not keep the application running by itself, so closing
+// it ends the program explicitly.
+void MainWindow::closeEvent(QCloseEvent *event) {
+    event->accept();
+    QCoreApplication::exit(0);
+}

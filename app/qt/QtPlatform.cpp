@@ -1,0 +1,153 @@
+#include "QtPlatform.h"
+
+#include "InputListModel.h"
+#include "InputListView.h"
+#include "SeparatorModeBox.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString toQString(const std::u16string &text) { return QString::fromStdU16String(text); }
+
+bool statPath(const std::u16string &path, struct stat &st) {
+    return ::stat(QFile::encodeName(toQString(path)).constData(), &st) == 0;
+}
+
+} // namespace
+
+QtPlatform::QtPlatform(const WindowControls &controls) : controls_(controls) {}
+
+void QtPlatform::setWindowTitle(const std::u16string &title) {
+    controls_.window->setWindowTitle(toQString(title));
+}
+
+// The window's size is taken as its client size. The window manager adds its
+// frame only once the window is mapped, after start-up has remembered the
+// sizes; a constant offset keeps the layout's differences exact either way.
+double QtPlatform::windowWidth() { return Twips::fromPixels(controls_.window->width()); }
+
+double QtPlatform::windowHeight() { return Twips::fromPixels(controls_.window->height()); }
+
+void QtPlatform::setWindowSize(double width, double height) {
+    controls_.window->resize(Twips::toPixels(width), Twips::toPixels(height));
+}
+
+void QtPlatform::endProgram() { QCoreApplication::exit(0); }
+
+void QtPlatform::messageBox(const std::u16string &text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ravelox"), toQString(text),
+                    QMessageBox::Ok, controls_.window);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int16_t QtPlatform::listItemCount() {
+    return static_cast<int16_t>(controls_.inputList->rowCount());
+}
+
+std::u16string QtPlatform::itemText(int16_t position) {
+    return controls_.inputList->text(position - 1).toStdU16String();
+}
+
+void QtPlatform::addItem(const std::u16string &text) { controls_.inputList->append(toQString(text)); }
+
+void QtPlatform::clearList() { controls_.inputList->clear(); }
+
+int16_t QtPlatform::selectedItem() {
+    const QModelIndexList rows = controls_.PathInList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : static_cast<int16_t>(rows.first().row() + 1);
+}
+
+void QtPlatform::selectItem(int16_t position) {
+    const QModelIndex index = controls_.inputList->index(position - 1, 0);
+    controls_.PathInList->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    controls_.PathInList->scrollTo(index);
+}
+
+void QtPlatform::focusList() { controls_.PathInList->setFocus(Qt::OtherFocusReason); }
+
+double QtPlatform::listWidth() { return Twips::fromPixels(controls_.PathInList->width()); }
+
+double QtPlatform::listHeight() { return Twips::fromPixels(controls_.PathInList->height()); }
+
+void QtPlatform::setListSize(double width, double height) {
+    controls_.PathInList->resize(Twips::toPixels(width), Twips::toPixels(height));
+}
+
+void QtPlatform::addListColumn(const std::u16string &header, double width) {
+    controls_.inputList->setHeader(toQString(header));
+    controls_.PathInList->header()->resizeSection(0, Twips::toPixels(width));
+}
+
+void QtPlatform::switchListSortingOff() { controls_.PathInList->setSortingEnabled(false); }
+
+QLineEdit *QtPlatform::lineEdit(TextBox box) const {
+    return box == TextBox::PathOut ? controls_.PathOut : controls_.ExtDefault;
+}
+
+std::u16string QtPlatform::textBoxText(TextBox box) { return lineEdit(box)->text().toStdU16String(); }
+
+void QtPlatform::setTextBoxText(TextBox box, const std::u16string &text) {
+    lineEdit(box)->setText(toQString(text));
+}
+
+void QtPlatform::setTextBoxWidth(TextBox box, double width) {
+    QLineEdit *edit = lineEdit(box);
+    edit->resize(Twips::toPixels(width), edit->height());
+}
+
+int16_t QtPlatform::comboPosition() { return static_cast<int16_t>(controls_.SepaMode->position()); }
+
+void QtPlatform::setComboPosition(int16_t position) { controls_.SepaMode->setPosition(position); }
+
+int16_t QtPlatform::checkBoxValue() { return controls_.ChkOverWrite->isChecked() ? 1 : 0; }
+
+QToolButton *QtPlatform::button(CommandButton button) const {
+    switch (button) {
+    case CommandButton::CmdUp:
+        return controls_.CmdUp;
+    case CommandButton::CmdDown:
+        return controls_.CmdDown;
+    case CommandButton::CmdSort0:
+        return controls_.CmdSort0;
+    case CommandButton::CmdSort1:
+        return controls_.CmdSort1;
+    case CommandButton::CmdDelete:
+        return controls_.CmdDelete;
+    case CommandButton::CmdReset:
+        return controls_.CmdReset;
+    case CommandButton::CmdGo:
+        return controls_.CmdGo;
+    case CommandButton::CmdExit:
+        break;
+    }
+    return controls_.CmdExit;
+}
+
+void QtPlatform::setButtonEnabled(CommandButton which, bool enabled) {
+    button(which)->setEnabled(enabled);
+}
+
+bool QtPlatform::isDirectory(const std::u16string &path) {
+    struct stat st;
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+std::optional<FileIdentity> QtPlatform::fileIdentity(const std::u16string &path) {
+    struct stat st;
+    if (!statPath(path, st)) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}

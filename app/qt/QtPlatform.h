@@ -1,0 +1,47 @@
+// The platform operations on the real Qt window.
+#pragma once
+
+#include "PlatformOperations.h"
+#include "WindowControls.h"
+
+class QtPlatform : public PlatformOperations {
+public:
+    explicit QtPlatform(const WindowControls &controls);
+
+    void setWindowTitle(const std::u16string &title) override;
+    double windowWidth() override;
+    double windowHeight() override;
+    void setWindowSize(double width, double height) override;
+    void endProgram() override;
+    void messageBox(const std::u16string &text) override;
+
+    int16_t listItemCount() override;
+    std::u16string itemText(int16_t position) override;
+    void addItem(const std::u16string &text) override;
+    void clearList() override;
+    int16_t selectedItem() override;
+    void selectItem(int16_t position) override;
+    void focusList() override;
+    double listWidth() override;
+    double listHeight() override;
+    void setListSize(double width, double height) override;
+    void addListColumn(const std::u16string &header, double width) override;
+    void switchListSortingOff() override;
+
+    std::u16string textBoxText(TextBox box) override;
+    void setTextBoxText(TextBox box, const std::u16string &text) override;
+    void setTextBoxWidth(TextBox box, double width) override;
+    int16_t comboPosition() override;
+    void setComboPosition(int16_t position) override;
+    int16_t checkBoxValue() override;
+    void setButtonEnabled(CommandButton button, bool enabled) override;
+
+    bool isDirectory(const std::u16string &path) override;
+    std::optional<FileIdentity> fileIdentity(const std::u16string &path) override;
+
+private:
+    class QLineEdit *lineEdit(TextBox box) const;
+    class QToolButton *button(CommandButton button) const;
+
+    WindowControls controls_;
+};

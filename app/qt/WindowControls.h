@@ -1,0 +1,32 @@
+// The controls of the main window, as the platform operations reach them.
+#pragma once
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+class InputListModel;
+class InputListView;
+class SeparatorModeBox;
+
+struct WindowControls {
+    QWidget *window = nullptr;
+    InputListView *PathInList = nullptr;
+    InputListModel *inputList = nullptr;
+    QLineEdit *PathOut = nullptr;
+    QLineEdit *ExtDefault = nullptr;
+    SeparatorModeBox *SepaMode = nullptr;
+    QCheckBox *ChkOverWrite = nullptr;
+    QToolButton *CmdUp = nullptr;
+    QToolButton *CmdDown = nullptr;
+    QToolButton *CmdSort0 = nullptr;
+    QToolButton *CmdSort1 = nullptr;
+    QToolButton *CmdDelete = nullptr;
+    QToolButton *CmdGo = nullptr;
+    QToolButton *CmdExit = nullptr;
+    QToolButton *CmdReset = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+};
