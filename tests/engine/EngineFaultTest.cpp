@@ -1,0 +1,260 @@
+// The engine's objects linked with wrapped file calls: every file call of a
+// merge fails in turn, and the engine must report it with the right code,
+// keep what it wrote, leave a usable state and leak no descriptor.
+#include "FileCallFaults.h"
+#include "FileSizeLimit.h"
+#include "MergeFixture.h"
+#include "MergeScenario.h"
+
+#include "Ravelox.h"
+
+#include <QTest>
+
+#include <errno.h>
+#include <functional>
+#include <unistd.h>
+
+using Call = FileCallFaults::Call;
+using Misbehaviour = FileCallFaults::Misbehaviour;
+
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(Misbehaviour)
+
+namespace {
+
+int16_t watched(const std::function<int16_t()> &call) {
+    FileCallFaults::watch(true);
+    int16_t result = call();
+    FileCallFaults::watch(false);
+    return result;
+}
+
+// The code that a misbehaving call gives in the given step of the merge.
+int16_t expectedCode(int step, Call call, Misbehaviour how, int error, bool onOutput) {
+    if (how == Misbehaviour::Interrupt || call == Call::Close ||
+        (call == Call::Flock && error != EWOULDBLOCK)) {
+        return 0; // retried, or not worth failing for
+    }
+    if (step > 0 && call == Call::Fstat && onOutput) {
+        return 0; // the input cannot be compared with the output, whose lock still keeps it out
+    }
+    if (step == 0) {
+        return -11;
+    }
+    switch (call) {
+    case Call::Read:
+        return -23;
+    case Call::Write:
+        return how == Misbehaviour::ShortWrite ? -25 : -24;
+    default:
+        return -22;
+    }
+}
+
+bool closesOutput(int16_t code) {
+    return code == -11 || code == -23 || code == -24 || code == -25;
+}
+
+int errorFor(Call call) {
+    switch (call) {
+    case Call::Flock:
+        return EWOULDBLOCK;
+    case Call::Write:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
+
+// A path of exactly length bytes to a file in files, padded with slashes.
+QByteArray pathOfLength(const MergeFixture &files, int length, const QByteArray &contents) {
+    const QByteArray path = files.writeFile("in.bin", contents);
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.left(slash) + QByteArray(length - path.size(), '/') + path.mid(slash);
+}
+
+} // namespace
+
+class EngineFaultTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachFileCallMisbehaving_data();
+    void eachFileCallMisbehaving();
+    void outputAsInputWithoutLocks_data();
+    void outputAsInputWithoutLocks();
+    void chunking_data();
+    void chunking();
+    void cleanup() { FileCallFaults::reset(); }
+};
+
+void EngineFaultTest::eachFileCallMisbehaving_data() {
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<Misbehaviour>("how");
+    QTest::addColumn<int>("error");
+
+    MergeFixture files;
+    const MergeScenario merge(files);
+    FileCallFaults::reset();
+    for (const auto &step : merge.steps()) {
+        watched(step);
+    }
+    for (Call call : FileCallFaults::kCalls) {
+        const char *name = FileCallFaults::name(call);
+        for (int nth = 1; nth <= FileCallFaults::calls(call); ++nth) {
+            QTest::addRow("%s %d fails", name, nth)
+                << call << nth << Misbehaviour::Fail << errorFor(call);
+            if (call == Call::Flock) {
+                QTest::addRow("%s %d unsupported", name, nth)
+                    << call << nth << Misbehaviour::Fail << ENOLCK;
+            }
+            if (call == Call::Read || call == Call::Write) {
+                QTest::addRow("%s %d interrupted", name, nth)
+                    << call << nth << Misbehaviour::Interrupt << EINTR;
+            }
+            if (call == Call::Write) {
+                QTest::addRow("%s %d short", name, nth)
+                    << call << nth << Misbehaviour::ShortWrite << 0;
+            }
+        }
+    }
+    FileCallFaults::reset();
+}
+
+void EngineFaultTest::eachFileCallMisbehaving() {
+    QFETCH(Call, call);
+    QFETCH(int, nth);
+    QFETCH(Misbehaviour, how);
+    QFETCH(int, error);
+    MergeFixture files;
+    const MergeScenario merge(files);
+    const int descriptorsBefore = MergeFixture::openDescriptorCount();
+
+    FileCallFaults::reset(call, nth, how, error);
+    QList<int16_t> results;
+    int faultedStep = -1;
+    int outputFd = -1;
+    bool decoyPlaced = false;
+    const auto steps = merge.steps();
+    for (int step = 0; step < steps.size(); ++step) {
+        results << watched(steps[step]);
+        if (step == 0) {
+            outputFd = MergeFixture::descriptorOf(merge.output);
+        }
+        if (faultedStep < 0 && FileCallFaults::fired()) {
+            faultedStep = step;
+            // The engine may have let go of its output: a later call must not
+            // touch whatever gets that descriptor number next.
+            if (outputFd >= 0 && step + 1 < steps.size() &&
+                MergeFixture::descriptorOf(merge.output) == -1) {
+                MergeFixture::occupyDescriptor(outputFd);
+                decoyPlaced = true;
+            }
+        }
+    }
+    QVERIFY2(faultedStep >= 0, "the chosen call was never made");
+
+    const int16_t code =
+        expectedCode(faultedStep, call, how, error, FileCallFaults::firedDescriptor() == outputFd);
+    QList<int16_t> expected;
+    for (int step = 0; step < steps.size(); ++step) {
+        const bool isCopy = step == 1 || step == 2;
+        if (step < faultedStep) {
+            expected << 0;
+        } else if (step == faultedStep) {
+            expected << code;
+        } else {
+            expected << (isCopy && closesOutput(code) ? -21 : 0);
+        }
+    }
+    QCOMPARE(results, expected);
+
+    const QByteArray whole = merge.record(1) + merge.record(2);
+    QByteArray contents = whole;
+    if (code == -11) {
+        contents = MergeScenario::kEarlier;
+    } else if (code == -22) {
+        contents = merge.record(faultedStep == 1 ? 2 : 1);
+    } else if (code != 0) {
+        contents = whole.left(FileCallFaults::bytesWritten());
+    }
+    QCOMPARE(MergeFixture::readFile(merge.output), contents);
+    QCOMPARE(decoyPlaced, closesOutput(code) && code != -11);
+    if (decoyPlaced) {
+        QVERIFY(MergeFixture::holdsDevNull(outputFd));
+        close(outputFd);
+    }
+    QCOMPARE(MergeFixture::openDescriptorCount(), descriptorsBefore);
+}
+
+void EngineFaultTest::outputAsInputWithoutLocks_data() {
+    QTest::addColumn<bool>("hardLink");
+    QTest::newRow("the output itself") << false;
+    QTest::newRow("a hard link to the output") << true;
+}
+
+// On a file system without locks the output is still known by its identity,
+// under any name; copying it into itself would never reach its end.
+void EngineFaultTest::outputAsInputWithoutLocks() {
+    QFETCH(bool, hardLink);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray first = files.writeFile("first", "first");
+    const QByteArray alias = hardLink ? files.path("alias") : output;
+    const FileSizeLimit limit(1 << 20);
+    QCOMPARE(myCFileOpen(output.constData(), 2, 0), 0);
+    if (hardLink) {
+        QVERIFY(link(output.constData(), alias.constData()) == 0);
+    }
+
+    FileCallFaults::reset(Call::Flock, FileCallFaults::kEveryCall, Misbehaviour::Fail, ENOLCK);
+    QCOMPARE(watched([&] { return myCFileCopy(first.constData()); }), 0);
+    QCOMPARE(watched([&] { return myCFileCopy(alias.constData()); }), -22);
+    QVERIFY(FileCallFaults::fired());
+    QCOMPARE(myCFileClose(), 0);
+    QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(2, first) + "first");
+}
+
+void EngineFaultTest::chunking_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("pathLength"); // 0: an ordinary path
+    QTest::addColumn<QList<int>>("writes");
+    QTest::addColumn<int>("reads");
+
+    QTest::newRow("mode 0, empty") << 0 << 0 << 0 << QList<int>{} << 1;
+    QTest::newRow("mode 0, 2048 bytes") << 0 << 2048 << 0 << QList<int>{2048} << 2;
+    QTest::newRow("mode 0, 2049 bytes") << 0 << 2049 << 0 << QList<int>{2048, 1} << 3;
+    QTest::newRow("mode 2, 4097 bytes") << 2 << 4097 << 0 << QList<int>{36, 2048, 2048, 1} << 4;
+    QTest::newRow("mode 1, empty") << 1 << 0 << 100 << QList<int>{34, 100, 36} << 1;
+    QTest::newRow("mode 1, 2047-byte path") << 1 << 5 << 2047 << QList<int>{34, 2047, 36, 5} << 2;
+    QTest::newRow("mode 1, 2048-byte path") << 1 << 5 << 2048 << QList<int>{34, 2048, 36, 5} << 2;
+    QTest::newRow("mode 1, 3000-byte path") << 1 << 5 << 3000 << QList<int>{34, 3000, 36, 5} << 2;
+}
+
+// At most 2048 bytes per read, each chunk in one write, each separator text
+// and the path in one write, however long the path.
+void EngineFaultTest::chunking() {
+    QFETCH(int, mode);
+    QFETCH(int, size);
+    QFETCH(int, pathLength);
+    QFETCH(QList<int>, writes);
+    QFETCH(int, reads);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray contents = MergeFixture::patternBytes(size);
+    const QByteArray input = pathLength > 0 ? pathOfLength(files, pathLength, contents)
+                                            : files.writeFile("in.bin", contents);
+    QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
+
+    FileCallFaults::reset();
+    QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), 0);
+    QCOMPARE(FileCallFaults::writeRequests(), writes);
+    QCOMPARE(FileCallFaults::readRequests(), QList<int>(reads, 2048));
+    QCOMPARE(myCFileClose(), 0);
+    QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input) + contents);
+}
+
+QTEST_GUILESS_MAIN(EngineFaultTest)
+#include "EngineFaultTest.moc"
