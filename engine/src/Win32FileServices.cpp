@@ -1,0 +1,66 @@
+// File services on Windows. The sharing rules are the system's own: the output
+// is opened with no sharing at all, an input shared with readers only, so the
+// output cannot be opened again as an input while it is being written.
+#include "FileServices.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace ravelox {
+namespace {
+
+HANDLE handleOf(FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+// Handles that CreateFileA returns are small positive values, which keeps
+// them apart from the engine's negative states.
+bool keep(HANDLE handle, FileHandle *file) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    *file = reinterpret_cast<FileHandle>(handle);
+    return true;
+}
+
+} // namespace
+
+bool createOutput(const char *path, bool replace, FileHandle *output) {
+    // CREATE_ALWAYS empties an existing file in place, and only once the
+    // open has passed the sharing check: a file that someone holds fails
+    // the open and is left untouched.
+    HANDLE handle =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, replace ? CREATE_ALWAYS : CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    return keep(handle, output);
+}
+
+bool openInput(const char *path, FileHandle, FileHandle *input) {
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened, and
+    // the output's share mode of 0 refuses it under any of its names.
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    return keep(handle, input);
+}
+
+intptr_t readChunk(FileHandle input, void *buffer, size_t count) {
+    DWORD got = 0;
+    if (!ReadFile(handleOf(input), buffer, static_cast<DWORD>(count), &got, nullptr)) {
+        return -1;
+    }
+    return static_cast<intptr_t>(got);
+}
+
+intptr_t writeBytes(FileHandle output, const void *bytes, size_t count) {
+    DWORD written = 0;
+    if (!WriteFile(handleOf(output), bytes, static_cast<DWORD>(count), &written, nullptr)) {
+        return -1;
+    }
+    return static_cast<intptr_t>(written);
+}
+
+void closeFile(FileHandle file) {
+    CloseHandle(handleOf(file));
+}
+
+} // namespace ravelox
