@@ -1,0 +1,5 @@
+#include "FormOnFake.h"
+
+FormOnFake::FormOnFake() {
+    platform.setResizeHandler([this] { form.Form_Resize(); });
+}

@@ -1,0 +1,242 @@
+// The merge command against the fake engine: refusals, the engine's calls and
+// the messages of its failures.
+#include "FormOnFake.h"
+#include "QtText.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Kind = FakeEngine::Call::Kind;
+
+// "dev:inode" as a table writes it; "" for a path that names no file.
+void setIdentity(FakePlatform &platform, const QString &path, const QString &identity) {
+    if (identity.isEmpty()) {
+        return;
+    }
+    const QStringList parts = identity.split(u':');
+    platform.setFileIdentity(toU16(path), {parts[0].toULongLong(), parts[1].toULongLong()});
+}
+
+// The engine's calls as "open <path> <mode> <overwrite>", "copy <path>", "close".
+QStringList callTexts(const FakeEngine &engine) {
+    QStringList texts;
+    for (const auto &call : engine.calls()) {
+        switch (call.kind) {
+        case Kind::Open:
+            texts.append(QStringLiteral("open %1 %2 %3")
+                             .arg(toQt(call.path))
+                             .arg(call.mode)
+                             .arg(call.overwrite));
+            break;
+        case Kind::Copy:
+            texts.append(QStringLiteral("copy ") + toQt(call.path));
+            break;
+        case Kind::Close:
+            texts.append(QStringLiteral("close"));
+            break;
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+class MergeLogicTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormOnFake> w;
+
+    void setList(const QStringList &items, const QString &pathOut) {
+        w->platform.setItems(toU16(items), 1);
+        w->form.UpdateCommandStates();
+        w->platform.typeText(TextBox::PathOut, toU16(pathOut));
+    }
+
+private slots:
+    void init() {
+        w = std::make_unique<FormOnFake>();
+        w->load();
+    }
+    void cleanup() {
+        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
+        w.reset();
+    }
+
+    // An output that is one of the inputs, by text or as the same file, is
+    // refused before the engine is called at all.
+    void inputEqualsOutput_data() {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("itemIdentities");
+        QTest::addColumn<QString>("pathOut");
+        QTest::addColumn<QString>("outIdentity");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("text of an item") << QStringList{R"(C:\w\a.txt)", R"(C:\w\b.txt)"}
+                                         << QStringList{"", ""} << R"(C:\w\b.txt)"
+                                         << "" << true;
+        QTest::newRow("text of several items, told once")
+            << QStringList{"/w/o", "/w/x", "/w/o"} << QStringList{"1:1", "1:2", "1:1"} << "/w/o"
+            << "1:1" << true;
+        QTest::newRow("same file, other spelling")
+            << QStringList{"/w/a.txt"} << QStringList{"1:7"} << "/w//./a.txt"
+            << "1:7" << true;
+        QTest::newRow("a link to the last item")
+            << QStringList{"/w/a", "/w/b"} << QStringList{"1:1", "1:2"} << "/w/link"
+            << "1:2" << true;
+        QTest::newRow("text differs in case only")
+            << QStringList{R"(C:\w\A.txt)"} << QStringList{""} << R"(C:\w\a.txt)"
+            << "" << false;
+        QTest::newRow("text is a prefix of an item")
+            << QStringList{"/w/a.txt.bak"} << QStringList{"1:1"} << "/w/a.txt"
+            << "1:2" << false;
+        QTest::newRow("same inode on another device")
+            << QStringList{"/w/a"} << QStringList{"1:7"} << "/x/a"
+            << "2:7" << false;
+        QTest::newRow("output names no file yet")
+            << QStringList{"/w/a"} << QStringList{"1:7"} << "/w/new"
+            << "" << false;
+        QTest::newRow("an item that vanished")
+            << QStringList{"/w/gone", "/w/b"} << QStringList{"", "1:2"} << "/w/o"
+            << "1:9" << false;
+    }
+    void inputEqualsOutput() {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, itemIdentities);
+        QFETCH(QString, pathOut);
+        QFETCH(QString, outIdentity);
+        QFETCH(bool, refused);
+        setList(items, pathOut);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            setIdentity(w->platform, items[i], itemIdentities[i]);
+        }
+        setIdentity(w->platform, pathOut, outIdentity);
+        w->form.CmdGo_Click();
+        if (refused) {
+            QCOMPARE(toQt(w->platform.messages()), QStringList{"Error: Input File = Output File"});
+            QVERIFY(w->engine.calls().empty());
+        } else {
+            QVERIFY(w->platform.messages().empty());
+            QCOMPARE(w->engine.calls().size(), static_cast<std::size_t>(items.size()) + 2);
+        }
+    }
+
+    // Any result but 0 is a failure; a failed copy ends the copies, and the
+    // close follows whenever the open succeeded.
+    void engineResults_data() {
+        QTest::addColumn<int>("openResult");
+        QTest::addColumn<int>("failingCopy");
+        QTest::addColumn<int>("closeResult");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("messages");
+        const QString open = QStringLiteral("open /w/out 0 0");
+        const QStringList all{open, "copy /w/a", "copy /w/b", "copy /w/c", "close"};
+        QTest::newRow("success shows nothing") << 0 << 0 << 0 << all << QStringList{};
+        QTest::newRow("open fails")
+            << -11 << 0 << 0 << QStringList{open} << QStringList{"Error: Open File"};
+        QTest::newRow("open gives a positive result")
+            << 1 << 0 << 0 << QStringList{open} << QStringList{"Error: Open File"};
+        QTest::newRow("second copy fails")
+            << 0 << 2 << 0 << QStringList{open, "copy /w/a", "copy /w/b", "close"}
+            << QStringList{"Error: Copy File"};
+        QTest::newRow("last copy fails") << 0 << 3 << 0 << all << QStringList{"Error: Copy File"};
+        QTest::newRow("close fails") << 0 << 0 << -31 << all << QStringList{"Error: Close File"};
+        QTest::newRow("copy and close fail")
+            << 0 << 1 << -31 << QStringList{open, "copy /w/a", "close"}
+            << QStringList{"Error: Copy File", "Error: Close File"};
+    }
+    void engineResults() {
+        QFETCH(int, openResult);
+        QFETCH(int, failingCopy);
+        QFETCH(int, closeResult);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, messages);
+        setList({"/w/a", "/w/b", "/w/c"}, "/w/out");
+        w->platform.clickItem(2);
+        w->engine.setOpenResult(static_cast<int16_t>(openResult));
+        w->engine.failCopy(failingCopy, -22);
+        w->engine.setCloseResult(static_cast<int16_t>(closeResult));
+        const int buttonSets = w->platform.setButtonCalls();
+        const int clears = w->platform.clearListCalls();
+        const int focuses = w->platform.focusListCalls();
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(callTexts(w->engine), calls);
+        QCOMPARE(toQt(w->platform.messages()), messages);
+        // The merge changes nothing in the window.
+        const FakePlatform &p = w->platform;
+        QCOMPARE(toQt(p.items()), (QStringList{"/w/a", "/w/b", "/w/c"}));
+        QCOMPARE(p.selection(), 2);
+        QCOMPARE(p.text(TextBox::PathOut), u"/w/out");
+        QCOMPARE(p.text(TextBox::ExtDefault), u"mrg");
+        QCOMPARE(p.sepaModePosition(), 0);
+        QCOMPARE(p.setButtonCalls(), buttonSets);
+        QCOMPARE(p.clearListCalls(), clears);
+        QCOMPARE(p.focusListCalls(), focuses);
+    }
+
+    // The controls' values reach the engine as they stand.
+    void openArguments_data() {
+        QTest::addColumn<QString>("pathOut");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<bool>("typedIntoSepaMode");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("none") << "/w/out" << 0 << false << false << "open /w/out 0 0";
+        QTest::newRow("file name, overwrite")
+            << "/w/out" << 1 << false << true << "open /w/out 1 1";
+        QTest::newRow("separator line") << "/w/out" << 2 << false << false << "open /w/out 2 0";
+        QTest::newRow("typed into SepaMode") << "/w/out" << 2 << true << true << "open /w/out -1 1";
+        QTest::newRow("empty output path") << "" << 0 << false << false << "open  0 0";
+        QTest::newRow("relative, with spaces")
+            << " out.txt " << 1 << false << false << "open  out.txt  1 0";
+    }
+    void openArguments() {
+        QFETCH(QString, pathOut);
+        QFETCH(int, picked);
+        QFETCH(bool, typedIntoSepaMode);
+        QFETCH(bool, overwrite);
+        QFETCH(QString, open);
+        setList({"/w/a"}, pathOut);
+        w->platform.pickSepaMode(static_cast<int16_t>(picked));
+        if (typedIntoSepaMode) {
+            w->platform.typeIntoSepaMode();
+        }
+        w->platform.setOverWriteTicked(overwrite);
+        w->form.CmdGo_Click();
+        QCOMPARE(callTexts(w->engine), (QStringList{open, "copy /w/a", "close"}));
+    }
+
+    // At the list's limit both loops reach item 32767 and stop there.
+    void fullListIsComparedAndCopied() {
+        std::vector<std::u16string> items;
+        for (int i = 1; i <= FormMain::kMaxItems; ++i) {
+            items.push_back(u"/w/" + toU16(QString::number(i)));
+        }
+        w->platform.setItems(items, 1);
+
+        w->platform.typeText(TextBox::PathOut, items.back());
+        w->form.CmdGo_Click();
+        QCOMPARE(w->platform.messages().size(), 1u);
+        QVERIFY(w->engine.calls().empty());
+
+        w->platform.typeText(TextBox::PathOut, u"/w/link");
+        w->platform.setFileIdentity(u"/w/link", {3, 4});
+        w->platform.setFileIdentity(items.back(), {3, 4});
+        w->form.CmdGo_Click();
+        QCOMPARE(w->platform.messages().size(), 2u);
+        QVERIFY(w->engine.calls().empty());
+
+        w->platform.typeText(TextBox::PathOut, u"/w/out");
+        w->form.CmdGo_Click();
+        QCOMPARE(w->platform.messages().size(), 2u);
+        QVERIFY(w->engine.copiedPaths() == items);
+        QCOMPARE(w->engine.calls().size(), items.size() + 2);
+        QVERIFY(w->engine.calls().back().kind == Kind::Close);
+    }
+};
+
+QTEST_APPLESS_MAIN(MergeLogicTest)
+#include "MergeLogicTest.moc"

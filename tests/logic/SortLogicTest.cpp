@@ -1,0 +1,100 @@
+// SortInputList: the ordinal order of the texts, both directions, and what a
+// sort leaves alone.
+#include "FormOnFake.h"
+#include "QtText.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+class SortLogicTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormOnFake> w;
+
+private slots:
+    void init() {
+        w = std::make_unique<FormOnFake>();
+        w->load();
+    }
+    void cleanup() {
+        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
+        w.reset();
+    }
+
+    // Every row is sorted both ways from the same list, with its last item
+    // selected; descending must be the exact reverse of ascending.
+    void sort_data() {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::newRow("one item") << QStringList{R"(C:\w\a.txt)"} << QStringList{R"(C:\w\a.txt)"};
+        QTest::newRow("already in order")
+            << QStringList{"/a", "/b", "/c"} << QStringList{"/a", "/b", "/c"};
+        QTest::newRow("identical texts stay together")
+            << QStringList{"/b", "/a", "/b", "/a"} << QStringList{"/a", "/a", "/b", "/b"};
+        QTest::newRow("prefix first") << QStringList{R"(C:\w\a.txt.bak)", R"(C:\w\a.txt)"}
+                                      << QStringList{R"(C:\w\a.txt)", R"(C:\w\a.txt.bak)"};
+        QTest::newRow("upper case before lower case")
+            << QStringList{R"(d:\a)", R"(D:\z\z)", R"(d:\0)", R"(D:\z)"}
+            << QStringList{R"(D:\z)", R"(D:\z\z)", R"(d:\0)", R"(d:\a)"};
+        QTest::newRow("backslash after full stop and capitals, before underscore and lower case")
+            << QStringList{R"(C:\w\ab.txt)", R"(C:\w\a_b.txt)", R"(C:\w\a\x.txt)", R"(C:\w\aB.txt)",
+                           R"(C:\w\a.txt)"}
+            << QStringList{R"(C:\w\a.txt)", R"(C:\w\aB.txt)", R"(C:\w\a\x.txt)", R"(C:\w\a_b.txt)",
+                           R"(C:\w\ab.txt)"};
+        QTest::newRow("backslash after colon and digits")
+            << QStringList{R"(C:\w\a\x)", R"(C:\w\a:)", R"(C:\w\a9)"}
+            << QStringList{R"(C:\w\a9)", R"(C:\w\a:)", R"(C:\w\a\x)"};
+        QTest::newRow("slash after full stop")
+            << QStringList{"/home/u/b.txt", "/home/u/a/x.txt", "/home/u/a.txt"}
+            << QStringList{"/home/u/a.txt", "/home/u/a/x.txt", "/home/u/b.txt"};
+        // A character beyond U+FFFF is two code units from U+D800 on, so it
+        // comes before U+FF41, though its code point is greater.
+        QTest::newRow("non-ASCII by UTF-16 code unit")
+            << QStringList{QString::fromUtf16(u"/w/\uFF41"), QString::fromUtf16(u"/w/\U0001F600"),
+                           QString::fromUtf16(u"/w/\u00E9"), "/w/z"}
+            << QStringList{"/w/z", QString::fromUtf16(u"/w/\u00E9"),
+                           QString::fromUtf16(u"/w/\U0001F600"), QString::fromUtf16(u"/w/\uFF41")};
+    }
+    void sort() {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, ascending);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        for (const int16_t direction : {0, 1}) {
+            w->platform.setItems(toU16(items), static_cast<int16_t>(items.size()));
+            w->form.UpdateCommandStates();
+            w->platform.typeText(TextBox::PathOut, u"/w/typed");
+            const int buttonSets = w->platform.setButtonCalls();
+            const int focuses = w->platform.focusListCalls();
+            const int clears = w->platform.clearListCalls();
+
+            w->form.CmdSort_Click(direction);
+
+            QCOMPARE(toQt(w->platform.items()), direction == 0 ? ascending : descending);
+            QCOMPARE(w->platform.selection(), 1);
+            // The list is rebuilt even when it was in order already.
+            QCOMPARE(w->platform.clearListCalls(), clears + 1);
+            QCOMPARE(w->platform.focusListCalls(), focuses);
+            QCOMPARE(w->platform.setButtonCalls(), buttonSets);
+            QCOMPARE(w->platform.text(TextBox::PathOut), u"/w/typed");
+        }
+    }
+
+    // At the list's limit every item comes back, in order.
+    void fullList() {
+        std::vector<std::u16string> items;
+        for (int i = FormMain::kMaxItems; i >= 1; --i) {
+            items.push_back(u"/w/" + toU16(QString::number(i)));
+        }
+        w->platform.setItems(items, 5);
+        w->form.SortInputList(0);
+        std::sort(items.begin(), items.end());
+        QVERIFY(w->platform.items() == items);
+        QCOMPARE(w->platform.selection(), 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(SortLogicTest)
+#include "SortLogicTest.moc"

@@ -1,0 +1,32 @@
+#include "FakeEngine.h"
+
+void FakeEngine::failCopy(int callNumber, int16_t result) {
+    failingCopy_ = callNumber;
+    failingCopyResult_ = result;
+}
+
+std::vector<std::u16string> FakeEngine::copiedPaths() const {
+    std::vector<std::u16string> paths;
+    for (const auto &call : calls_) {
+        if (call.kind == Call::Kind::Copy) {
+            paths.push_back(call.path);
+        }
+    }
+    return paths;
+}
+
+int16_t FakeEngine::myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) {
+    calls_.push_back({Call::Kind::Open, path, mode, overwrite});
+    return openResult_;
+}
+
+int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
+    calls_.push_back({Call::Kind::Copy, path, 0, 0});
+    ++copies_;
+    return copies_ == failingCopy_ ? failingCopyResult_ : 0;
+}
+
+int16_t FakeEngine::myCFileClose() {
+    calls_.push_back({Call::Kind::Close, {}, 0, 0});
+    return closeResult_;
+}

@@ -1,0 +1,42 @@
+// The merge engine for tests: records every call in order and gives the
+// results that the test scripted (0, success, unless told otherwise).
+#pragma once
+
+#include "MergeEngine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FakeEngine : public MergeEngine {
+public:
+    struct Call {
+        enum class Kind { Open, Copy, Close };
+        Kind kind = Kind::Open;
+        std::u16string path;   // open and copy
+        int16_t mode = 0;      // open only
+        int16_t overwrite = 0; // open only
+        friend bool operator==(const Call &, const Call &) = default;
+    };
+
+    void setOpenResult(int16_t result) { openResult_ = result; }
+    // The copy with this 1-based call number gives result; the others 0.
+    void failCopy(int callNumber, int16_t result);
+    void setCloseResult(int16_t result) { closeResult_ = result; }
+
+    const std::vector<Call> &calls() const { return calls_; }
+    // The paths of the copy calls, in order.
+    std::vector<std::u16string> copiedPaths() const;
+
+    int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
+    int16_t myCFileCopy(const std::u16string &path) override;
+    int16_t myCFileClose() override;
+
+private:
+    int16_t openResult_ = 0;
+    int failingCopy_ = 0;
+    int16_t failingCopyResult_ = 0;
+    int16_t closeResult_ = 0;
+    int copies_ = 0;
+    std::vector<Call> calls_;
+};

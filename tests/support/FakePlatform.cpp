@@ -1,0 +1,219 @@
+#include "FakePlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+FakePlatform::FakePlatform() {
+    // Designed texts that start-up has to replace.
+    texts_[TextBox::PathOut] = u"Text1";
+    texts_[TextBox::ExtDefault] = u"Text2";
+    textBoxWidths_[TextBox::PathOut] = kStartListSize.width;
+    textBoxWidths_[TextBox::ExtDefault] = kStartExtDefaultWidth;
+}
+
+void FakePlatform::setResizeHandler(std::function<void()> handler) {
+    resizeHandler_ = std::move(handler);
+}
+
+void FakePlatform::dragWindowTo(Size size) {
+    window_ = size;
+    raiseResize();
+}
+
+void FakePlatform::typeText(TextBox box, std::u16string text) {
+    texts_[box] = std::move(text);
+}
+
+void FakePlatform::typeIntoSepaMode() {
+    comboPosition_ = -1;
+}
+
+void FakePlatform::pickSepaMode(int16_t position) {
+    comboPosition_ = position;
+}
+
+void FakePlatform::setOverWriteTicked(bool ticked) {
+    checkBox_ = ticked ? 1 : 0;
+}
+
+void FakePlatform::clickItem(int16_t position) {
+    selected_ = position;
+}
+
+void FakePlatform::clearSelection() {
+    selected_ = 0;
+}
+
+void FakePlatform::setItems(std::vector<std::u16string> texts, int16_t selected) {
+    items_ = std::move(texts);
+    selected_ = selected;
+}
+
+void FakePlatform::markDirectory(const std::u16string &path) {
+    directories_.push_back(path);
+}
+
+void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity identity) {
+    identities_[path] = identity;
+}
+
+double FakePlatform::textBoxWidth(TextBox box) const {
+    return textBoxWidths_.at(box);
+}
+
+std::u16string FakePlatform::text(TextBox box) const {
+    return texts_.at(box);
+}
+
+std::optional<bool> FakePlatform::buttonEnabled(CommandButton button) const {
+    const auto found = buttons_.find(button);
+    if (found == buttons_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void FakePlatform::setWindowTitle(const std::u16string &title) {
+    title_ = title;
+}
+
+void FakePlatform::setWindowSize(double width, double height) {
+    ++windowSizeSets_;
+    window_ = {width, height};
+    if (resizeRaisedBySetSize_) {
+        raiseResize();
+    }
+}
+
+void FakePlatform::endProgram() {
+    ++endProgramCalls_;
+}
+
+void FakePlatform::messageBox(const std::u16string &text) {
+    messages_.push_back(text);
+}
+
+int16_t FakePlatform::listItemCount() {
+    return static_cast<int16_t>(items_.size());
+}
+
+std::u16string FakePlatform::itemText(int16_t position) {
+    if (!isPosition(position)) {
+        misuse("itemText(" + std::to_string(position) + ")");
+        return {};
+    }
+    return items_[static_cast<std::size_t>(position - 1)];
+}
+
+void FakePlatform::addItem(const std::u16string &text) {
+    if (items_.size() >= 32767) {
+        misuse("addItem beyond 32767 items");
+        return;
+    }
+    items_.push_back(text);
+}
+
+void FakePlatform::clearList() {
+    ++clearListCalls_;
+    items_.clear();
+    selected_ = 0;
+}
+
+int16_t FakePlatform::selectedItem() {
+    if (items_.empty()) {
+        misuse("selectedItem on an empty list");
+    }
+    return selected_;
+}
+
+void FakePlatform::selectItem(int16_t position) {
+    if (!isPosition(position)) {
+        misuse("selectItem(" + std::to_string(position) + ")");
+        return;
+    }
+    selected_ = position;
+}
+
+void FakePlatform::focusList() {
+    ++focusListCalls_;
+}
+
+void FakePlatform::setListSize(double width, double height) {
+    list_ = {width, height};
+}
+
+void FakePlatform::addListColumn(const std::u16string &header, double width) {
+    columns_.push_back({header, width});
+}
+
+void FakePlatform::switchListSortingOff() {
+    sortingOff_ = true;
+}
+
+std::u16string FakePlatform::textBoxText(TextBox box) {
+    return texts_.at(box);
+}
+
+void FakePlatform::setTextBoxText(TextBox box, const std::u16string &text) {
+    texts_[box] = text;
+}
+
+void FakePlatform::setTextBoxWidth(TextBox box, double width) {
+    textBoxWidths_[box] = width;
+}
+
+void FakePlatform::setComboPosition(int16_t position) {
+    // SepaMode holds three items.
+    if (position < -1 || position > 2) {
+        misuse("setComboPosition(" + std::to_string(position) + ")");
+        return;
+    }
+    comboPosition_ = position;
+}
+
+void FakePlatform::setButtonEnabled(CommandButton button, bool enabled) {
+    ++setButtonCalls_;
+    buttons_[button] = enabled;
+}
+
+bool FakePlatform::isDirectory(const std::u16string &path) {
+    return std::find(directories_.begin(), directories_.end(), path) != directories_.end();
+}
+
+std::optional<FileIdentity> FakePlatform::fileIdentity(const std::u16string &path) {
+    const auto found = identities_.find(path);
+    if (found == identities_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+bool FakePlatform::isPosition(int16_t position) const {
+    return position >= 1 && static_cast<std::size_t>(position) <= items_.size();
+}
+
+void FakePlatform::raiseResize() {
+    if (!resizeHandler_) {
+        return;
+    }
+    if (resizeDepth_ >= kMaxResizeDepth) {
+        misuse("Resize nested deeper than " + std::to_string(kMaxResizeDepth));
+        return;
+    }
+    ++resizeDepth_;
+    deepestResize_ = std::max(deepestResize_, resizeDepth_);
+    resizeHandler_();
+    --resizeDepth_;
+}
+
+void FakePlatform::misuse(std::string what) {
+    misuses_.push_back(std::move(what));
+    // A loop whose position wrapped would go round for ever; stop it here.
+    if (misuses_.size() > kMaxMisuses) {
+        std::fprintf(stderr, "FakePlatform: more than %zu misuses, the first: %s\n", kMaxMisuses,
+                     misuses_.front().c_str());
+        std::abort();
+    }
+}

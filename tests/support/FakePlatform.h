@@ -1,0 +1,146 @@
+// A window without a display, for testing the window's logic: it holds the
+// state that the logic reads and writes, records what the logic did, and lets
+// a test act as the user, the toolkit and the file system.
+#pragma once
+
+#include "PlatformOperations.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FakePlatform : public PlatformOperations {
+public:
+    struct Size {
+        double width = 0;
+        double height = 0;
+        friend bool operator==(const Size &, const Size &) = default;
+    };
+    struct Column {
+        std::u16string header;
+        double width = 0;
+        friend bool operator==(const Column &, const Column &) = default;
+    };
+
+    // The designed window: a client area of 5340 x 3660 twips plus a frame.
+    static constexpr Size kStartWindowSize{5460, 4155};
+    static constexpr Size kStartListSize{4455, 2355};
+    static constexpr double kStartExtDefaultWidth = 915;
+    // Deeper nesting of Resize than this means the layout never settles.
+    static constexpr int kMaxResizeDepth = 8;
+    // Beyond this many misuses the logic is stuck in a loop: abort.
+    static constexpr std::size_t kMaxMisuses = 1000;
+
+    FakePlatform();
+
+    // The toolkit's Resize event. dragWindowTo raises it, and so does
+    // setWindowSize before it returns unless told otherwise.
+    void setResizeHandler(std::function<void()> handler);
+    void setResizeRaisedBySetSize(bool raised) { resizeRaisedBySetSize_ = raised; }
+
+    // What the user does.
+    void dragWindowTo(Size size);
+    void typeText(TextBox box, std::u16string text);
+    void typeIntoSepaMode();
+    void pickSepaMode(int16_t position);
+    void setOverWriteTicked(bool ticked);
+    void clickItem(int16_t position);
+    void clearSelection();
+    // Fills the list as earlier commands would have left it; not recorded.
+    void setItems(std::vector<std::u16string> texts, int16_t selected);
+
+    // What the file system answers.
+    void markDirectory(const std::u16string &path);
+    void setFileIdentity(const std::u16string &path, FileIdentity identity);
+
+    // What the logic left, and what it did.
+    const std::u16string &title() const { return title_; }
+    Size windowSize() const { return window_; }
+    Size listSize() const { return list_; }
+    double textBoxWidth(TextBox box) const;
+    std::u16string text(TextBox box) const;
+    int16_t sepaModePosition() const { return comboPosition_; }
+    int16_t overWriteValue() const { return checkBox_; }
+    const std::vector<std::u16string> &items() const { return items_; }
+    // 0 when no item is selected.
+    int16_t selection() const { return selected_; }
+    // Empty while the logic has never set the button.
+    std::optional<bool> buttonEnabled(CommandButton button) const;
+    const std::vector<Column> &columns() const { return columns_; }
+    bool listSortingSwitchedOff() const { return sortingOff_; }
+    const std::vector<std::u16string> &messages() const { return messages_; }
+    int clearListCalls() const { return clearListCalls_; }
+    int focusListCalls() const { return focusListCalls_; }
+    int setButtonCalls() const { return setButtonCalls_; }
+    int windowSizeSets() const { return windowSizeSets_; }
+    int deepestResize() const { return deepestResize_; }
+    int endProgramCalls() const { return endProgramCalls_; }
+    // Calls that broke the interface's rules (a position out of range, a
+    // list beyond 32767 items, runaway nesting); empty when all went well.
+    const std::vector<std::string> &misuses() const { return misuses_; }
+
+    // PlatformOperations.
+    void setWindowTitle(const std::u16string &title) override;
+    double windowWidth() override { return window_.width; }
+    double windowHeight() override { return window_.height; }
+    void setWindowSize(double width, double height) override;
+    void endProgram() override;
+    void messageBox(const std::u16string &text) override;
+    int16_t listItemCount() override;
+    std::u16string itemText(int16_t position) override;
+    void addItem(const std::u16string &text) override;
+    void clearList() override;
+    int16_t selectedItem() override;
+    void selectItem(int16_t position) override;
+    void focusList() override;
+    double listWidth() override { return list_.width; }
+    double listHeight() override { return list_.height; }
+    void setListSize(double width, double height) override;
+    void addListColumn(const std::u16string &header, double width) override;
+    void switchListSortingOff() override;
+    std::u16string textBoxText(TextBox box) override;
+    void setTextBoxText(TextBox box, const std::u16string &text) override;
+    void setTextBoxWidth(TextBox box, double width) override;
+    int16_t comboPosition() override { return comboPosition_; }
+    void setComboPosition(int16_t position) override;
+    int16_t checkBoxValue() override { return checkBox_; }
+    void setButtonEnabled(CommandButton button, bool enabled) override;
+    bool isDirectory(const std::u16string &path) override;
+    std::optional<FileIdentity> fileIdentity(const std::u16string &path) override;
+
+private:
+    bool isPosition(int16_t position) const;
+    void raiseResize();
+    void misuse(std::string what);
+
+    std::function<void()> resizeHandler_;
+    bool resizeRaisedBySetSize_ = true;
+    std::u16string title_ = u"Ravelox";
+    Size window_ = kStartWindowSize;
+    Size list_ = kStartListSize;
+    std::map<TextBox, std::u16string> texts_;
+    std::map<TextBox, double> textBoxWidths_;
+    int16_t comboPosition_ = -1;
+    int16_t checkBox_ = 0;
+    std::vector<std::u16string> items_;
+    int16_t selected_ = 0;
+    std::map<CommandButton, bool> buttons_;
+    std::vector<Column> columns_;
+    bool sortingOff_ = false;
+    std::vector<std::u16string> directories_;
+    std::map<std::u16string, FileIdentity> identities_;
+
+    std::vector<std::u16string> messages_;
+    std::vector<std::string> misuses_;
+    int clearListCalls_ = 0;
+    int focusListCalls_ = 0;
+    int setButtonCalls_ = 0;
+    int windowSizeSets_ = 0;
+    int resizeDepth_ = 0;
+    int deepestResize_ = 0;
+    int endProgramCalls_ = 0;
+};
