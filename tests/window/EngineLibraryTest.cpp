@@ -1,0 +1,58 @@
+// Binding the engine: a library or a function that cannot be found is told
+// to the failure callback with the loader's own words.
+#include "EngineLibrary.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+class EngineLibraryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportsWhatCannotBeBound_data();
+    void reportsWhatCannotBeBound();
+};
+
+void EngineLibraryTest::reportsWhatCannotBeBound_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("loaderSays");
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("missing library")
+        << "libRaveloxMissing.so"
+        << "libRaveloxMissing.so: cannot open shared object file" << false;
+    QTest::newRow("missing function") << "libc.so.6"
+                                      << "undefined symbol: myCFileOpen" << true;
+}
+
+void EngineLibraryTest::reportsWhatCannotBeBound() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, loaderSays);
+    QFETCH(bool, loaded);
+
+    QStringList reports;
+    // The callback must not return (the binding would end the process):
+    // throwing hands control back to the test.
+    EngineLibrary engine(
+        [&reports](const std::string &what) {
+            reports.append(QString::fromStdString(what));
+            throw std::runtime_error(what);
+        },
+        fileName.toStdString());
+    QVERIFY(!engine.isLoaded());
+
+    bool thrown = false;
+    try {
+        engine.myCFileOpen(u"/nonexistent/out.mrg", 0, 0);
+    } catch (const std::runtime_error &) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(loaderSays), qPrintable(reports.first()));
+    QCOMPARE(engine.isLoaded(), loaded);
+}
+
+QTEST_GUILESS_MAIN(EngineLibraryTest)
+#include "EngineLibraryTest.moc"

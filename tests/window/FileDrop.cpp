@@ -1,0 +1,45 @@
+#include "FileDrop.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+namespace FileDrop {
+
+std::unique_ptr<QMimeData> localFiles(const QStringList &paths) {
+    QList<QUrl> urls;
+    for (const QString &path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+Outcome deliver(QWidget *target, const QMimeData &data) {
+    const QPoint at = target->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction;
+    Outcome outcome;
+
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QCoreApplication::sendEvent(target, &enter);
+    outcome.enterAccepted = enter.isAccepted();
+
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    move.ignore();
+    QCoreApplication::sendEvent(target, &move);
+    outcome.moveAccepted = move.isAccepted();
+
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QCoreApplication::sendEvent(target, &drop);
+    outcome.dropAccepted = drop.isAccepted();
+    return outcome;
+}
+
+} // namespace FileDrop

@@ -1,0 +1,25 @@
+// Drags and drops onto a widget as the desktop shell would: a drag entering,
+// moving over it and dropping, each event delivered synchronously.
+#pragma once
+
+#include <QMimeData>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace FileDrop {
+
+struct Outcome {
+    bool enterAccepted = false;
+    bool moveAccepted = false;
+    bool dropAccepted = false;
+};
+
+// text/uri-list data of the given local paths, as file managers send it.
+std::unique_ptr<QMimeData> localFiles(const QStringList &paths);
+
+Outcome deliver(QWidget *target, const QMimeData &data);
+
+} // namespace FileDrop

@@ -1,0 +1,261 @@
+// The input list of the real window: drops delivered as the desktop shell
+// delivers them, and the list commands through clicks on their buttons.
+#include "EngineLibrary.h"
+#include "InputListView.h"
+#include "WindowUnderTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <memory>
+#include <stdexcept>
+
+class WindowListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstDropSortsAndProposesTheOutput();
+    void laterDropAppendsUnsorted();
+    void dropWithoutFileNamesIsRefused_data();
+    void dropWithoutFileNamesIsRefused();
+    void foldersAreRefusedOneByOne_data();
+    void foldersAreRefusedOneByOne();
+    void commandsRebuildTheList_data();
+    void commandsRebuildTheList();
+    void removingDownToEmptyDisablesTheCommands();
+
+private:
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    QStringList paths(const QStringList &names) const;
+    void expectCommandStates(int items);
+
+    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowUnderTest> w_;
+};
+
+void WindowListTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "a0.txt"}) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir_->path()).mkdir("folder"));
+    QVERIFY(QDir(dir_->path()).mkdir("other folder"));
+    w_ = std::make_unique<WindowUnderTest>(engine_);
+    QVERIFY(QTest::qWaitForWindowActive(&w_->window()));
+}
+
+void WindowListTest::cleanup() {
+    w_.reset();
+    dir_.reset();
+}
+
+QStringList WindowListTest::paths(const QStringList &names) const {
+    QStringList full;
+    for (const QString &name : names) {
+        full.append(path(name));
+    }
+    return full;
+}
+
+// Enabled by the item count alone; the exit button always.
+void WindowListTest::expectCommandStates(int items) {
+    const WindowControls &c = w_->controls();
+    for (QToolButton *button : {c.CmdReset, c.CmdDelete, c.CmdGo}) {
+        QCOMPARE(button->isEnabled(), items >= 1);
+    }
+    for (QToolButton *button : {c.CmdUp, c.CmdDown, c.CmdSort0, c.CmdSort1}) {
+        QCOMPARE(button->isEnabled(), items >= 2);
+    }
+    QVERIFY(c.CmdExit->isEnabled());
+}
+
+void WindowListTest::firstDropSortsAndProposesTheOutput() {
+    const FileDrop::Outcome outcome = w_->dropFiles(paths({"b.txt", "a.txt"}));
+    QVERIFY(outcome.enterAccepted);
+    QVERIFY(outcome.moveAccepted);
+    QVERIFY(outcome.dropAccepted);
+    QCOMPARE(w_->items(), paths({"a.txt", "b.txt"}));
+    QCOMPARE(w_->selectedPosition(), 1);
+    QCOMPARE(w_->controls().PathOut->text(), path("a.mrg"));
+    expectCommandStates(2);
+    QVERIFY(w_->messages().shown().isEmpty());
+}
+
+void WindowListTest::laterDropAppendsUnsorted() {
+    w_->dropFiles(paths({"b.txt", "a.txt"}));
+    w_->clickItem(2);
+    w_->controls().PathOut->setText("/typed/by/the/user");
+
+    w_->dropFiles(paths({"c.txt", "a0.txt", "a.txt"}));
+    QCOMPARE(w_->items(), paths({"a.txt", "b.txt", "c.txt", "a0.txt", "a.txt"}));
+    QCOMPARE(w_->selectedPosition(), 2);
+    QCOMPARE(w_->controls().PathOut->text(), QStringLiteral("/typed/by/the/user"));
+    QVERIFY(w_->messages().shown().isEmpty());
+}
+
+void WindowListTest::dropWithoutFileNamesIsRefused_data() {
+    QTest::addColumn<bool>("listHoldsItems");
+    QTest::addColumn<bool>("onlyWebAddresses");
+
+    QTest::newRow("text, empty list") << false << false;
+    QTest::newRow("text, list with items") << true << false;
+    QTest::newRow("web address, empty list") << false << true;
+}
+
+void WindowListTest::dropWithoutFileNamesIsRefused() {
+    QFETCH(bool, listHoldsItems);
+    QFETCH(bool, onlyWebAddresses);
+
+    if (listHoldsItems) {
+        w_->dropFiles({path("a.txt")});
+    }
+    const QStringList items = w_->items();
+    const QString output = w_->controls().PathOut->text();
+
+    QMimeData data;
+    if (onlyWebAddresses) {
+        data.setUrls({QUrl("https://example.org/a.txt")});
+    } else {
+        data.setText(path("b.txt"));
+    }
+    // The drag is taken, so that the drop can be answered.
+    const FileDrop::Outcome outcome = w_->drop(data);
+    QVERIFY(outcome.enterAccepted);
+    QVERIFY(outcome.moveAccepted);
+
+    QCOMPARE(w_->messages().texts(), QStringList{"Illegal Dropped Files"});
+    QCOMPARE(w_->messages().shown().first().title, QStringLiteral("Ravelox"));
+    QCOMPARE(w_->items(), items);
+    QCOMPARE(w_->controls().PathOut->text(), output);
+    expectCommandStates(static_cast<int>(items.size()));
+}
+
+void WindowListTest::foldersAreRefusedOneByOne_data() {
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("folders");
+
+    QTest::newRow("a folder between two files")
+        << QStringList{"b.txt", "folder", "a.txt"} << QStringList{"a.txt", "b.txt"}
+        << QStringList{"folder"};
+    QTest::newRow("folders only") << QStringList{"folder", "other folder"} << QStringList{}
+                                  << QStringList{"folder", "other folder"};
+}
+
+void WindowListTest::foldersAreRefusedOneByOne() {
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, folders);
+
+    w_->controls().PathOut->setText("/kept");
+    w_->dropFiles(paths(dropped));
+    QStringList messages;
+    for (const QString &folder : folders) {
+        messages.append(path(folder) + " is folder, ignored.");
+    }
+    QCOMPARE(w_->messages().texts(), messages);
+    QCOMPARE(w_->items(), paths(items));
+    expectCommandStates(static_cast<int>(items.size()));
+
+    if (items.isEmpty()) {
+        // Nothing was added, so the next drop is still a first one.
+        QCOMPARE(w_->controls().PathOut->text(), QStringLiteral("/kept"));
+        w_->dropFiles({path("c.txt")});
+        QCOMPARE(w_->selectedPosition(), 1);
+        QCOMPARE(w_->controls().PathOut->text(), path("c.mrg"));
+    } else {
+        QCOMPARE(w_->controls().PathOut->text(), path("a.mrg"));
+    }
+}
+
+void WindowListTest::commandsRebuildTheList_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<bool>("listTakesFocus");
+
+    // The list starts as b, c, a.
+    QTest::newRow("sort ascending") << 2 << "CmdSort0" << QStringList{"a", "b", "c"} << 1 << false;
+    QTest::newRow("sort descending") << 2 << "CmdSort1" << QStringList{"c", "b", "a"} << 1 << false;
+    QTest::newRow("up from 2") << 2 << "CmdUp" << QStringList{"c", "b", "a"} << 1 << true;
+    QTest::newRow("up from 1") << 1 << "CmdUp" << QStringList{"b", "c", "a"} << 1 << true;
+    QTest::newRow("down from 1") << 1 << "CmdDown" << QStringList{"c", "b", "a"} << 2 << true;
+    QTest::newRow("down from the last")
+        << 3 << "CmdDown" << QStringList{"b", "c", "a"} << 3 << true;
+    QTest::newRow("delete from the middle")
+        << 2 << "CmdDelete" << QStringList{"b", "a"} << 2 << true;
+    QTest::newRow("delete the first") << 1 << "CmdDelete" << QStringList{"c", "a"} << 1 << true;
+    QTest::newRow("delete the last") << 3 << "CmdDelete" << QStringList{"b", "c"} << 2 << true;
+    QTest::newRow("reset") << 2 << "CmdReset" << QStringList{} << 0 << false;
+}
+
+void WindowListTest::commandsRebuildTheList() {
+    QFETCH(int, selected);
+    QFETCH(QString, button);
+    QFETCH(QStringList, items);
+    QFETCH(int, selectedAfter);
+    QFETCH(bool, listTakesFocus);
+
+    w_->dropFiles({path("b.txt")});
+    w_->dropFiles(paths({"c.txt", "a.txt"}));
+    QCOMPARE(w_->items(), paths({"b.txt", "c.txt", "a.txt"}));
+    w_->clickItem(selected);
+    QCOMPARE(w_->selectedPosition(), selected);
+    QLineEdit *pathOut = w_->controls().PathOut;
+    pathOut->setFocus();
+    QCOMPARE(QApplication::focusWidget(), pathOut);
+
+    QTest::mouseClick(qobject_cast<QToolButton *>(w_->control(button)), Qt::LeftButton);
+    QStringList expected;
+    for (const QString &name : items) {
+        expected.append(path(name + ".txt"));
+    }
+    QCOMPARE(w_->items(), expected);
+    QCOMPARE(w_->selectedPosition(), selectedAfter);
+    QVERIFY(w_->controls().PathInList->selectionModel()->selectedRows().size() <= 1);
+    QCOMPARE(QApplication::focusWidget(),
+             listTakesFocus ? static_cast<QWidget *>(w_->controls().PathInList) : pathOut);
+    expectCommandStates(static_cast<int>(items.size()));
+    QCOMPARE(pathOut->text(), items.isEmpty() ? QString() : path("b.mrg"));
+    // Rebuilding the rows leaves the column as start-up made it.
+    QCOMPARE(w_->controls().PathInList->header()->sectionSize(0), 594);
+    QVERIFY(w_->messages().shown().isEmpty());
+}
+
+void WindowListTest::removingDownToEmptyDisablesTheCommands() {
+    w_->dropFiles(paths({"b.txt", "a.txt"}));
+    QToolButton *remove = w_->controls().CmdDelete;
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(w_->items(), paths({"b.txt"}));
+    QCOMPARE(w_->selectedPosition(), 1);
+    expectCommandStates(1);
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QVERIFY(w_->items().isEmpty());
+    expectCommandStates(0);
+    QCOMPARE(QApplication::focusWidget(), w_->controls().PathInList);
+    // The output path stays until the next drop into the empty list replaces it.
+    QCOMPARE(w_->controls().PathOut->text(), path("a.mrg"));
+    w_->dropFiles({path("c.txt")});
+    QCOMPARE(w_->controls().PathOut->text(), path("c.mrg"));
+    QCOMPARE(w_->selectedPosition(), 1);
+    expectCommandStates(1);
+}
+
+QTEST_MAIN(WindowListTest)
+#include "WindowListTest.moc"

@@ -1,0 +1,41 @@
+// The program's real window, started as the program starts it, with every
+// message box closed and recorded, and the few gestures the tests need.
+#pragma once
+
+#include "FileDrop.h"
+#include "MainWindow.h"
+#include "ModalBoxCloser.h"
+
+#include <QStringList>
+
+class MergeEngine;
+
+class WindowUnderTest {
+public:
+    explicit WindowUnderTest(MergeEngine &engine);
+
+    MainWindow &window() { return window_; }
+    const WindowControls &controls() const { return window_.controls(); }
+    const ModalBoxCloser &messages() const { return closer_; }
+
+    // A control by its designed name: "PathInList", "CmdSort0", "Label3", ...
+    QWidget *control(const QString &name) const;
+    static const QStringList &controlNames();
+
+    // The rows of the list as it shows them, and the selected one (1-based,
+    // 0 when none).
+    QStringList items() const;
+    int selectedPosition() const;
+    // Clicks the row at a 1-based position.
+    void clickItem(int position);
+
+    FileDrop::Outcome dropFiles(const QStringList &paths);
+    FileDrop::Outcome drop(const QMimeData &data);
+
+    // Picks an item of SepaMode from its drop-down list, as a user does.
+    void pickSepaMode(int position);
+
+private:
+    ModalBoxCloser closer_;
+    MainWindow window_;
+};
