@@ -8,7 +8,7 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ravelox"));
-    QApplication::setDesktopFileName(QStringLiteral("ravelox"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.ravelox.ravelox"));
 
     EngineLibrary engine([](const std::string &what) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Ravelox"),
