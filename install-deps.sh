@@ -11,7 +11,7 @@ packages=(
     # the window's Japanese fixed-pitch font
     fonts-ipafont-gothic
     # tests under a real X server
-    xvfb xauth openbox xdotool x11-utils
+    xvfb xauth openbox xdotool x11-utils imagemagick python3
     # packaging checks
     desktop-file-utils appstream dpkg-dev file
     # benchmarks

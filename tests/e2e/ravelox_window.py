@@ -1,0 +1,230 @@
+"""The running program as a user meets it: one window, found by its title,
+driven with the pointer and the keyboard through xdotool."""
+
+import os
+import re
+import time
+
+from checks import E2eFailure, wait_until
+from file_drag import FileDrag
+from xsession import SCREEN_SIZE
+
+TITLE = " == Ravelox ==  ver.1.03 [2002.6.15]"
+MESSAGE_BOX_TITLE = "Ravelox"
+
+# Left, top, width and height of each control in twips (15 to the pixel),
+# from the top left corner of the client area.
+CONTROLS = {
+    "PathInList": (780, 1200, 4455, 2355),
+    "PathOut": (780, 830, 4455, 285),
+    "CmdUp": (180, 1200, 435, 435),
+    "CmdDown": (180, 1680, 435, 435),
+    "CmdSort0": (180, 2160, 435, 435),
+    "CmdDelete": (180, 3120, 435, 435),
+    "ExtDefault": (780, 460, 915, 285),
+    "CmdGo": (3540, 120, 975, 615),
+    "SepaMode": (780, 60, 1935, 315),
+    "CmdExit": (4560, 120, 675, 615),
+    "ChkOverWrite": (1920, 460, 795, 255),
+    "CmdReset": (2820, 120, 675, 615),
+    "CmdSort1": (180, 2640, 435, 435),
+}
+TWIPS_PER_PIXEL = 15
+
+# Where the pointer rests between actions: on the bare screen, so that no
+# tool tip opens over the next control to be clicked.
+_PARK_AT = (2, SCREEN_SIZE[1] - 2)
+
+
+class RaveloxWindow:
+    def __init__(self, session, program, drag_source):
+        self._session = session
+        self._drag_source = drag_source
+        self._process = session.spawn("ravelox", [program])
+        self.id = wait_until("the program's window", self._find_window, timeout=20)
+        wait_until("the window manager to frame the window", self.frame_extents, timeout=10)
+
+    # What the window manager and the X server know about the window.
+
+    def title(self):
+        return self._session.run("xdotool", "getwindowname", self.id).rstrip("\n")
+
+    def geometry(self):
+        """Client area: (x, y, width, height) in screen pixels."""
+        out = self._session.run("xwininfo", "-id", self.id)
+        values = {key: int(value) for key, value in re.findall(
+            r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)", out,
+            re.MULTILINE)}
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+    def size(self):
+        return self.geometry()[2:]
+
+    def frame_extents(self):
+        """(left, right, top, bottom) of the frame, or None while unmanaged."""
+        out = self._session.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS", check=False)
+        numbers = re.findall(r"\d+", out.partition("=")[2])
+        return tuple(map(int, numbers)) if len(numbers) == 4 else None
+
+    def property(self, name):
+        """The value part of one property, as xprop prints it."""
+        out = self._session.run("xprop", "-id", self.id, name)
+        return out.partition("=")[2].strip() if "=" in out else out.partition(":")[2].strip()
+
+    def request_size(self, width, height):
+        self._session.run("xdotool", "windowsize", self.id, str(width), str(height))
+
+    def wait_size(self, what, expected, timeout=5):
+        try:
+            wait_until(what, lambda: self.size() == expected, timeout=timeout)
+        except E2eFailure as error:
+            raise E2eFailure(f"{error}: the client area is {self.size()}, "
+                             f"not {expected}") from None
+
+    def screenshot(self, path):
+        """The window with its frame, cut from the whole screen."""
+        x, y, width, height = self.geometry()
+        left, right, top, bottom = self.frame_extents()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self._session.run("import", "-window", "root", "-crop",
+                          f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
+                          "+repage", path, timeout=20)
+
+    # The user's hands.
+
+    def point(self, control, across=0.5, down=0.5):
+        """A screen point inside a control: by default its centre."""
+        left, top, width, height = CONTROLS[control]
+        x, y, _, _ = self.geometry()
+        return (x + round((left + width * across) / TWIPS_PER_PIXEL),
+                y + round((top + height * down) / TWIPS_PER_PIXEL))
+
+    def click(self, control, across=0.5, down=0.5):
+        self.click_at(self.point(control, across, down))
+
+    def click_at(self, point):
+        self._session.run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1",
+                          "mousemove", *map(str, _PARK_AT))
+
+    def click_close_box(self):
+        """The close box sits at the right end of the frame's title bar."""
+        x, y, width, _ = self.geometry()
+        _, right, top, _ = self.frame_extents()
+        self.click_at((x + width + right - 11, y - top // 2))
+
+    def keys(self, *names):
+        self._session.run("xdotool", "key", "--delay", "20", *names)
+
+    def type_text(self, text):
+        self._session.run("xdotool", "type", "--delay", "10", text, timeout=30)
+
+    def replace_text(self, control, text):
+        self.click(control)
+        self.keys("ctrl+a")
+        self.type_text(text)
+
+    def choose_separator_mode(self, position):
+        """Picks item `position` of the drop-down box with the arrow keys."""
+        self.click("SepaMode", across=0.25)
+        self.keys("Up", "Up", *["Down"] * position)
+
+    def drop(self, files=None, text=None, message_boxes=0):
+        """Drags files (or text) from another program onto the input list and
+        closes the message boxes that the drop is expected to show."""
+        drag = FileDrag(self._session, self._drag_source, files=files, text=text)
+        try:
+            drag.drop_at(self.point("PathInList"))
+            for _ in range(message_boxes):
+                self.close_message_box()
+            # The target finishes the drop only when its handler has
+            # returned, so no further message box of this drop can follow.
+            try:
+                drag.wait_released()
+            except E2eFailure:
+                if self._message_boxes():
+                    raise E2eFailure("the drop left a message box open") from None
+                raise
+        finally:
+            drag.end()
+
+    def merge(self, output, expected, keep_existing=False):
+        """Clicks the merge button and waits for the output's bytes."""
+        if not keep_existing and os.path.exists(output):
+            os.remove(output)
+        self.click("CmdGo")
+        deadline = time.monotonic() + 10
+        while _read(output) != expected:
+            if time.monotonic() >= deadline:
+                boxes = " while a message box is open" if self._message_boxes() else ""
+                raise E2eFailure(f"merge into {output}{boxes}: expected {_show(expected)}, "
+                                 f"got {_show(_read(output))}")
+            self._fail_if_ended()
+            time.sleep(0.05)
+        # The merge runs to its end inside the click; a later write would
+        # show as a change here.
+        time.sleep(0.1)
+        if _read(output) != expected:
+            raise E2eFailure(f"merge into {output} went on writing: {_show(_read(output))}")
+
+    # Message boxes.
+
+    def close_message_box(self, then_none_for=0.0):
+        """Expects exactly one message box titled "Ravelox" and closes it with
+        the Return key."""
+        boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
+        if len(boxes) != 1:
+            raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
+        box = boxes[0]
+        self._session.run("xdotool", "windowactivate", box, check=False)
+        wait_until("the message box to get the focus",
+                   lambda: self._session.run("xdotool", "getactivewindow",
+                                             check=False).strip() == box, timeout=5)
+        self.keys("Return")
+        wait_until("the message box to close", lambda: box not in self._message_boxes(),
+                   timeout=5)
+        deadline = time.monotonic() + then_none_for
+        while time.monotonic() < deadline:
+            if self._message_boxes():
+                raise E2eFailure("a second message box followed the first")
+            time.sleep(0.05)
+
+    def _message_boxes(self):
+        out = self._session.run("xdotool", "search", "--onlyvisible", "--name",
+                                f"^{MESSAGE_BOX_TITLE}$", check=False)
+        return out.split()
+
+    # The process.
+
+    def wait_exit(self, timeout=10):
+        """Waits for the program to end and gives its exit status."""
+        wait_until("the program to end", lambda: self._process.poll() is not None,
+                   timeout=timeout)
+        return self._process.returncode
+
+    def _fail_if_ended(self):
+        if self._process.poll() is not None:
+            raise E2eFailure(f"the program ended with status {self._process.returncode}: "
+                             f"{self._session.log('ravelox')!r}")
+
+    def _find_window(self):
+        self._fail_if_ended()
+        out = self._session.run("xdotool", "search", "--onlyvisible", "--name",
+                                "== Ravelox ==", check=False)
+        ids = out.split()
+        return ids[0] if ids else None
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        return None
+
+
+def _show(content, limit=80):
+    if content is None:
+        return "no file"
+    text = repr(content)
+    return text if len(text) <= limit else f"{text[:limit]}... ({len(content)} bytes)"

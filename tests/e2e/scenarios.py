@@ -1,0 +1,151 @@
+"""The walks through the program, one per ctest test. Each gets a started
+window, a folder of its own for files, and the folder for screenshots."""
+
+import os
+
+from checks import E2eFailure, expect_equal
+from expected_merge import expected_merge
+from ravelox_window import TITLE
+
+CLIENT_SIZE = (356, 244)
+
+# Contents chosen so that every order of the files gives other bytes; b.txt
+# holds every byte value, line ends of both kinds among them.
+_FILES = {
+    "a.txt": b"first file\n",
+    "a0.txt": b"A0 \xe3\x81\x82\r\n",
+    "b.txt": bytes(range(256)),
+    "c.txt": b"third\r\nlast line without end",
+}
+
+
+def make_inputs(folder):
+    """Writes the input files and gives a function from name to full path."""
+    for name, content in _FILES.items():
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(content)
+    os.mkdir(os.path.join(folder, "sub"))
+    return lambda name: os.path.join(folder, name)
+
+
+def window(win, path, screenshots):
+    expect_equal("title", win.title(), TITLE)
+    expect_equal("client size at start", win.size(), CLIENT_SIZE)
+    win.screenshot(os.path.join(screenshots, "window-start.png"))
+
+    types = win.property("_NET_WM_WINDOW_TYPE").split(", ")
+    expect_equal("first window type", types[0], "_NET_WM_WINDOW_TYPE_UTILITY")
+    # Motif hints: flags, functions, decorations. The functions that the
+    # window offers must leave out minimize (8) and maximize (16).
+    functions = int(win.property("_MOTIF_WM_HINTS").split(", ")[1], 16)
+    if functions & 0x1 or functions & 0x18:
+        raise E2eFailure(f"the window offers minimize or maximize: functions {functions:#x}")
+    hints = win.property("WM_NORMAL_HINTS")
+    if "minimum size: 356 by 244" not in hints:
+        raise E2eFailure(f"no minimum size of 356 by 244 in WM_NORMAL_HINTS: {hints!r}")
+
+    # Requests are handled in order: once the larger size shows, the smaller
+    # request before it has been refused.
+    win.request_size(200, 150)
+    win.request_size(456, 300)
+    win.wait_size("the enlarged window", (456, 300))
+    win.screenshot(os.path.join(screenshots, "window-enlarged.png"))
+    win.request_size(200, 400)
+    win.wait_size("the narrower but taller window", (356, 400))
+    win.request_size(100, 100)
+    win.wait_size("the window made too small", CLIENT_SIZE)
+
+    win.click_close_box()
+    expect_equal("exit status after the close box", win.wait_exit(), 0)
+
+
+def merge_modes(win, path, screenshots):
+    win.drop(files=[path("b.txt"), path("a.txt")])
+    win.screenshot(os.path.join(screenshots, "merge_modes-after-drop.png"))
+    output = path("a.mrg")
+    inputs = [path("a.txt"), path("b.txt")]
+    win.merge(output, expected_merge(inputs, mode=0))
+
+    # From here on the output exists and each merge must replace it.
+    win.click("ChkOverWrite")
+    for mode in (1, 2):
+        win.choose_separator_mode(mode)
+        win.merge(output, expected_merge(inputs, mode), keep_existing=True)
+    # A text typed into the drop-down box is no mode: no separators.
+    win.click("SepaMode", across=0.25)
+    win.keys("ctrl+a")
+    win.type_text("x")
+    win.merge(output, expected_merge(inputs, mode=0), keep_existing=True)
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def list_commands(win, path, screenshots):
+    a, a0, b, c = path("a.txt"), path("a0.txt"), path("b.txt"), path("c.txt")
+    output = path("a.mrg")
+    steps = [
+        # (what the user does, the list afterwards)
+        (lambda: win.drop(files=[b, a]), [a, b]),
+        (lambda: win.drop(files=[c, a0]), [a, b, c, a0]),
+        (lambda: win.click("CmdSort1"), [c, b, a0, a]),
+        (lambda: win.click("CmdSort0"), [a, a0, b, c]),
+        # The sort selects item 1; each move keeps the moved item selected.
+        (lambda: (win.click("CmdDown"), win.click("CmdDown")), [a0, b, a, c]),
+        (lambda: win.click("CmdUp"), [a0, a, b, c]),
+        # A removal selects the item that took the removed one's place, or
+        # the new last item.
+        (lambda: win.click("CmdDelete"), [a0, b, c]),
+        (lambda: win.click("CmdDelete"), [a0, c]),
+        (lambda: win.click("CmdDelete"), [a0]),
+    ]
+    for number, (act, expected) in enumerate(steps, 1):
+        act()
+        try:
+            win.merge(output, expected_merge(expected))
+        except E2eFailure as error:
+            names = ", ".join(os.path.basename(item) for item in expected)
+            raise E2eFailure(f"step {number}, list expected to be {names}: {error}") from None
+
+    # After the reset the next drop is a first one again: sorted, and the
+    # output proposed afresh from its first file.
+    win.click("CmdReset")
+    win.drop(files=[c, b])
+    win.merge(path("b.mrg"), expected_merge([b, c]))
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def messages(win, path, screenshots):
+    a, c = path("a.txt"), path("c.txt")
+    win.drop(text="no file names here", message_boxes=1)  # "Illegal Dropped Files"
+    win.drop(files=[c, path("sub"), a], message_boxes=1)  # ".../sub is folder, ignored."
+    output = path("a.mrg")
+    win.merge(output, expected_merge([a, c]))
+
+    before = {name: _read(path(name)) for name in ("a.mrg", "a.txt", "c.txt")}
+    win.click("CmdGo")  # the output exists: "Error: Open File"
+    win.close_message_box(then_none_for=0.3)
+    win.replace_text("PathOut", c)
+    win.click("ChkOverWrite")
+    win.click("CmdGo")  # "Error: Input File = Output File"
+    win.close_message_box(then_none_for=0.3)
+    after = {name: _read(path(name)) for name in before}
+    expect_equal("files after the refused merges", after, before)
+
+    win.click_close_box()
+    expect_equal("exit status after the close box", win.wait_exit(), 0)
+
+
+SCENARIOS = {
+    "window": window,
+    "merge_modes": merge_modes,
+    "list_commands": list_commands,
+    "messages": messages,
+}
+
+
+def _read(path):
+    with open(path, "rb") as file:
+        return file.read()

@@ -1,0 +1,162 @@
+"""A private X server with a window manager, and the processes run on it."""
+
+import ctypes
+import os
+import select
+import signal
+import subprocess
+import time
+
+from checks import E2eFailure, wait_until
+
+SCREEN_SIZE = (1024, 768)
+
+# Settings of the caller's desktop that must not reach the programs under test.
+_FOREIGN_ENVIRONMENT = (
+    "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
+    "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME",
+    "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "LANGUAGE",
+)
+
+_PR_SET_PDEATHSIG = 1
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+
+
+def _die_with_parent():
+    # Runs in the child before exec: even a harness killed outright by ctest
+    # takes its X server and programs with it.
+    _prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class XSession:
+    """Xvfb on a display number of its own, openbox on it, and every process
+    started through spawn(); stop() ends them all by their process ids."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.display = None
+        self._processes = []
+        home = os.path.join(workdir, "home")
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in _FOREIGN_ENVIRONMENT and not k.startswith("LC_")}
+        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+                        XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
+                        NO_AT_BRIDGE="1")
+        if "ASAN_OPTIONS" in self.env:
+            # libxkbcommon-x11 strndup()s keymap names out of X replies that
+            # carry no terminating zero, which strict string checks report.
+            self.env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+
+    def __enter__(self):
+        try:
+            self._start_server()
+            self._start_window_manager()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def spawn(self, name, argv, **kwargs):
+        """Starts argv on the display; its output goes to <workdir>/<name>.log
+        unless told otherwise."""
+        log = open(os.path.join(self.workdir, name + ".log"), "ab")
+        kwargs.setdefault("stdout", log)
+        kwargs.setdefault("stderr", log)
+        try:
+            process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                       preexec_fn=_die_with_parent, **kwargs)
+        finally:
+            log.close()
+        process.log_name = name
+        self._processes.append(process)
+        return process
+
+    def run(self, *argv, timeout=10, check=True):
+        """Runs a client tool to its end and gives its standard output."""
+        try:
+            done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True, timeout=timeout,
+                                  preexec_fn=_die_with_parent)
+        except subprocess.TimeoutExpired as error:
+            raise E2eFailure(f"{' '.join(argv)} did not end within {timeout} s") from error
+        if check and done.returncode != 0:
+            raise E2eFailure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def log(self, name):
+        path = os.path.join(self.workdir, name + ".log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as file:
+            return file.read().decode(errors="replace")
+
+    def end(self, process, timeout=5):
+        """Ends one process: SIGTERM, then SIGKILL if it does not go."""
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        if process.stdout is not None:
+            process.stdout.close()
+        if process in self._processes:
+            self._processes.remove(process)
+
+    def stop(self):
+        for process in reversed(list(self._processes)):
+            self.end(process, timeout=3)
+
+    def _start_server(self):
+        ready, announce = os.pipe()
+        try:
+            server = self.spawn("Xvfb", [
+                "Xvfb", "-displayfd", str(announce), "-nolisten", "tcp", "-dpi", "96",
+                "-screen", "0", "{}x{}x24".format(*SCREEN_SIZE), "-noreset"],
+                pass_fds=(announce,))
+            os.close(announce)
+            announce = None
+            number = self._read_display_number(ready, server)
+        finally:
+            os.close(ready)
+            if announce is not None:
+                os.close(announce)
+        self.display = f":{number}"
+        self.env["DISPLAY"] = self.display
+
+    def _read_display_number(self, ready, server, timeout=15):
+        # Xvfb picks an unused display itself and writes its number once it
+        # accepts connections.
+        text = b""
+        deadline = time.monotonic() + timeout
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([ready], [], [], left)[0]:
+                raise E2eFailure("Xvfb did not announce its display in time")
+            chunk = os.read(ready, 16)
+            if not chunk:
+                raise E2eFailure(f"Xvfb ended (status {server.wait()}): {self.log('Xvfb')}")
+            text += chunk
+        return int(text)
+
+    def _start_window_manager(self):
+        wm = self.spawn("openbox", ["openbox", "--sm-disable"])
+
+        def managing():
+            if wm.poll() is not None:
+                raise E2eFailure(f"openbox ended (status {wm.returncode}): {self.log('openbox')}")
+            out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+            return "window id" in out
+
+        wait_until("openbox to manage the screen", managing, timeout=15)
