@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev
     # the window's Japanese fixed-pitch font
     fonts-ipafont-gothic
     # tests under a real X server
@@ -15,7 +15,7 @@ packages=(
     # packaging checks
     desktop-file-utils appstream dpkg-dev file
     # benchmarks
-    strace
+    strace libxcb-damage0-dev
 )
 
 missing=()

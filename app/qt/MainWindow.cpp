@@ -4,6 +4,7 @@
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "SeparatorModeBox.h"
+#include "TaskBarHint.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -114,6 +115,7 @@ void MainWindow::start() {
     setMinimumSize(size());
     controls_.PathInList->setFocus(Qt::OtherFocusReason);
     show();
+    TaskBarHint::keepOutOfTaskBar(this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {

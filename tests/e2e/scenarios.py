@@ -3,7 +3,7 @@ window, a folder of its own for files, and the folder for screenshots."""
 
 import os
 
-from checks import E2eFailure, expect_equal
+from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
 from ravelox_window import TITLE
 
@@ -35,6 +35,8 @@ def window(win, path, screenshots):
 
     types = win.property("_NET_WM_WINDOW_TYPE").split(", ")
     expect_equal("first window type", types[0], "_NET_WM_WINDOW_TYPE_UTILITY")
+    wait_until("the window kept out of the task bar",
+               lambda: "_NET_WM_STATE_SKIP_TASKBAR" in win.property("_NET_WM_STATE"), timeout=5)
     # Motif hints: flags, functions, decorations. The functions that the
     # window offers must leave out minimize (8) and maximize (16).
     functions = int(win.property("_MOTIF_WM_HINTS").split(", ")[1], 16)
