@@ -1,0 +1,103 @@
+#include "EngineSyscallLoop.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 2048;
+constexpr char kOpeningRule[] = "\r\n------------------------------\r\n";
+constexpr char kClosingRule[] = "\r\n------------------------------\r\n\r\n";
+
+bool lockOrRefuse(int fd, int operation) {
+    return flock(fd, operation | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+bool makeBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
+}
+
+int createOutput(const char *path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat st;
+    if (!lockOrRefuse(fd, LOCK_EX) || !makeBlocking(fd) || fstat(fd, &st) != 0 ||
+        (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int openInput(const char *path, int output) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat in;
+    struct stat out;
+    const bool refused =
+        fstat(fd, &in) != 0 || S_ISDIR(in.st_mode) ||
+        (fstat(output, &out) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) ||
+        !lockOrRefuse(fd, LOCK_SH) || !makeBlocking(fd);
+    if (refused) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Like the engine: a text that fits is staged in the buffer with its zero
+// and written from there; a longer path is written from where it is.
+bool writeStaged(int output, char *buffer, const char *text, std::size_t length) {
+    const char *from = text;
+    if (length + 1 <= kBufferSize) {
+        memcpy(buffer, text, length + 1);
+        from = buffer;
+    }
+    return write(output, from, length) == static_cast<ssize_t>(length);
+}
+
+} // namespace
+
+std::string EngineSyscallLoop::name() const {
+    return "same-syscalls loop mode " + std::to_string(mode_);
+}
+
+bool EngineSyscallLoop::merge(const std::vector<std::string> &inputs, const std::string &output) {
+    const int out = createOutput(output.c_str());
+    if (out < 0) {
+        return false;
+    }
+    bool ok = true;
+    for (const std::string &path : inputs) {
+        const int in = openInput(path.c_str(), out);
+        if (in < 0) {
+            ok = false;
+            break;
+        }
+        char buffer[kBufferSize];
+        if (mode_ == 1) {
+            ok = writeStaged(out, buffer, kOpeningRule, sizeof kOpeningRule - 1) &&
+                 writeStaged(out, buffer, path.c_str(), path.size());
+        }
+        if (ok && (mode_ == 1 || mode_ == 2)) {
+            ok = writeStaged(out, buffer, kClosingRule, sizeof kClosingRule - 1);
+        }
+        for (ssize_t got; ok && (got = read(in, buffer, kBufferSize)) != 0;) {
+            ok = got > 0 && write(out, buffer, static_cast<std::size_t>(got)) == got;
+        }
+        close(in);
+        if (!ok) {
+            break;
+        }
+    }
+    close(out);
+    return ok;
+}

@@ -1,0 +1,54 @@
+#include "ListFileSet.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <unistd.h>
+
+ListFileSet::ListFileSet(const std::string &folder, std::size_t count) {
+    static const char *const kExtensions[] = {".txt", ".log", ".csv", ".TXT", ".dat", ""};
+    static const char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
+    std::mt19937 random(1503);
+    paths_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name;
+        const std::size_t length = 6 + random() % 18;
+        for (std::size_t k = 0; k < length; ++k) {
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        char number[32];
+        std::snprintf(number, sizeof number, "_%05zu", i);
+        name += number;
+        name += kExtensions[random() % std::size(kExtensions)];
+        const std::string path = folder + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            throw std::runtime_error("cannot create " + path);
+        }
+        close(fd);
+        paths_.push_back(path);
+    }
+    std::shuffle(paths_.begin(), paths_.end(), random);
+}
+
+std::vector<std::u16string> ListFileSet::droppedPaths() const {
+    std::vector<std::u16string> dropped;
+    dropped.reserve(paths_.size());
+    for (const std::string &path : paths_) {
+        dropped.push_back(QString::fromStdString(path).toStdU16String());
+    }
+    return dropped;
+}
+
+void ListFileSet::writeList(const std::string &listPath) const {
+    std::ofstream list(listPath);
+    for (const std::string &path : paths_) {
+        list << path << '\n';
+    }
+}

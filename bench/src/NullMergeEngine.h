@@ -1,0 +1,12 @@
+// A merge engine that is never asked to merge: the list benchmarks drive the
+// window without the shared library.
+#pragma once
+
+#include "MergeEngine.h"
+
+class NullMergeEngine : public MergeEngine {
+public:
+    int16_t myCFileOpen(const std::u16string &, int16_t, int16_t) override { return 0; }
+    int16_t myCFileCopy(const std::u16string &) override { return 0; }
+    int16_t myCFileClose() override { return 0; }
+};
