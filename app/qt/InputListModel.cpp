@@ -1,5 +1,7 @@
 #include "InputListModel.h"
 
+#include <QMetaObject>
+
 int InputListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(texts_.size());
 }
@@ -25,6 +27,10 @@ void InputListModel::setHeader(const QString &header) {
 }
 
 void InputListModel::append(const QString &text) {
+    if (rebuilding_) {
+        texts_.append(text);
+        return;
+    }
     const int row = static_cast<int>(texts_.size());
     beginInsertRows({}, row, row);
     texts_.append(text);
@@ -32,7 +38,18 @@ void InputListModel::append(const QString &text) {
 }
 
 void InputListModel::clear() {
-    beginResetModel();
+    if (!rebuilding_) {
+        beginResetModel();
+        rebuilding_ = true;
+        QMetaObject::invokeMethod(this, &InputListModel::finishRebuild, Qt::QueuedConnection);
+    }
+    // The capacity stays: a rebuild adds back about as many rows.
     texts_.clear();
-    endResetModel();
+}
+
+void InputListModel::finishRebuild() {
+    if (rebuilding_) {
+        rebuilding_ = false;
+        endResetModel();
+    }
 }

@@ -17,10 +17,18 @@ public:
 
     void setHeader(const QString &header);
     void append(const QString &text);
+    // Empties the list and starts a rebuild: the rows appended from now on
+    // reach the views in one reset when finishRebuild() runs, instead of one
+    // insertion each (a sort re-adds up to 32767 rows).
     void clear();
+    // Ends a rebuild, if one is open; anything that works with the views
+    // (selection, focus, sizes) must run it first. The event loop runs it
+    // too, so no rebuild outlives the handler that started it.
+    void finishRebuild();
     const QString &text(int row) const { return texts_[row]; }
 
 private:
     QStringList texts_;
     QString header_;
+    bool rebuilding_ = false;
 };

@@ -52,6 +52,7 @@ void QtPlatform::messageBox(const std::u16string &text) {
 }
 
 int16_t QtPlatform::listItemCount() {
+    controls_.inputList->finishRebuild();
     return static_cast<int16_t>(controls_.inputList->rowCount());
 }
 
@@ -61,36 +62,50 @@ std::u16string QtPlatform::itemText(int16_t position) {
 
 void QtPlatform::addItem(const std::u16string &text) { controls_.inputList->append(toQString(text)); }
 
+// Clearing starts a rebuild of the model: the items added next reach the
+// view at once, when the next list operation other than adding an item or
+// reading a text finishes it. Every command that rebuilds the list ends by
+// selecting an item or counting the items.
 void QtPlatform::clearList() { controls_.inputList->clear(); }
 
 int16_t QtPlatform::selectedItem() {
+    controls_.inputList->finishRebuild();
     const QModelIndexList rows = controls_.PathInList->selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : static_cast<int16_t>(rows.first().row() + 1);
 }
 
 void QtPlatform::selectItem(int16_t position) {
+    controls_.inputList->finishRebuild();
     const QModelIndex index = controls_.inputList->index(position - 1, 0);
     controls_.PathInList->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     controls_.PathInList->scrollTo(index);
 }
 
-void QtPlatform::focusList() { controls_.PathInList->setFocus(Qt::OtherFocusReason); }
+void QtPlatform::focusList() {
+    controls_.inputList->finishRebuild();
+    controls_.PathInList->setFocus(Qt::OtherFocusReason);
+}
 
 double QtPlatform::listWidth() { return Twips::fromPixels(controls_.PathInList->width()); }
 
 double QtPlatform::listHeight() { return Twips::fromPixels(controls_.PathInList->height()); }
 
 void QtPlatform::setListSize(double width, double height) {
+    controls_.inputList->finishRebuild();
     controls_.PathInList->resize(Twips::toPixels(width), Twips::toPixels(height));
 }
 
 void QtPlatform::addListColumn(const std::u16string &header, double width) {
+    controls_.inputList->finishRebuild();
     controls_.inputList->setHeader(toQString(header));
     controls_.PathInList->header()->resizeSection(0, Twips::toPixels(width));
 }
 
-void QtPlatform::switchListSortingOff() { controls_.PathInList->setSortingEnabled(false); }
+void QtPlatform::switchListSortingOff() {
+    controls_.inputList->finishRebuild();
+    controls_.PathInList->setSortingEnabled(false);
+}
 
 QLineEdit *QtPlatform::lineEdit(TextBox box) const {
     return box == TextBox::PathOut ? controls_.PathOut : controls_.ExtDefault;
