@@ -13,7 +13,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/bench --target ravelox-bench >&2
 
 # The harness removes its own temporary folder; this catches an interrupted run.
-tmp="$(mktemp -d /tmp/ravelox-bench-run.XXXXXX)"
+tmp="$(mktemp -d /tmp/rvx-bench.XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 echo "bench: free space under /tmp: $(df -h --output=avail /tmp | tail -1 | tr -d ' ')" >&2
 build/bench/bin/ravelox-bench --tmp "$tmp" "$@"

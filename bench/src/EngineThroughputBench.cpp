@@ -101,7 +101,9 @@ void EngineThroughputBench::run(const std::string &workFolder) {
     table_.note("Engine group: the inputs are read once before timing, so every contender reads "
                 "them from a warm page cache (the same state for all); each output is deleted "
                 "before each run, so nobody pays for emptying an earlier one. The contenders run "
-                "in alternating order, rotated each repetition; the figure is the median. Every "
+                "in alternating order, rotated each repetition; the figures are medians, and a "
+                "ratio is the median of the "
+                "ratios within each repetition. Every "
                 "contender gets the inputs by the same relative names (./f00000.dat) and writes "
                 "one output file on the same file system. cat and tail run as processes and pay "
                 "about a millisecond for their start.");
@@ -178,8 +180,19 @@ void EngineThroughputBench::runWorkload(const Workload &workload, const std::str
 
     const std::uint64_t bytes = inputs.totalBytes();
     auto median = [&](int which) { return times[which].median(); };
+    // The ratio is the median of the ratios within each repetition, in which
+    // the two ran next to each other: drift on a shared machine cancels out.
+    auto pairedRatio = [&](int engine, int reference) {
+        Samples ratios;
+        for (std::size_t rep = 0; rep < times[engine].size(); ++rep) {
+            if (times[reference].at(rep) > 0.0) {
+                ratios.add(times[engine].at(rep) / times[reference].at(rep));
+            }
+        }
+        return ratios.median();
+    };
     auto versus = [&](int engine, int reference, bool withGoal) {
-        const double ratio = median(reference) > 0.0 ? median(engine) / median(reference) : 0.0;
+        const double ratio = pairedRatio(engine, reference);
         table_.add({"1 engine",
                     workload.label + ": " + contenders[engine]->name() + " vs " +
                         contenders[reference]->name(),

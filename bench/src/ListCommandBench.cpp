@@ -187,7 +187,8 @@ void ListCommandBench::run() {
     table_.add({"3 list", "sort ascending vs exchange-pass sort of the same texts" + atN,
                 ResultTable::milliseconds(sortUp.median()), bubbleText,
                 ResultTable::ratio(sortUp.median() / bubbleAtN), "-", "info"});
-    table_.note("List group: offscreen Qt; each command is timed with the window's event "
+    table_.note("List group: mean path length " + ResultTable::number(files_.meanPathLength(), 1) +
+                " characters. Offscreen Qt; each command is timed with the window's event "
                 "processing and one painted frame (grab) after it; medians of " +
                 std::to_string(repetitions) +
                 " repetitions. The drop makes a real directory test (stat) per path on real "

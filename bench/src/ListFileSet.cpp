@@ -17,8 +17,12 @@ ListFileSet::ListFileSet(const std::string &folder, std::size_t count) {
     std::mt19937 random(1503);
     paths_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
+        // Full paths of 44 to 90 characters, as under a user's home folder,
+        // whatever the length of the benchmark's own folder.
+        const std::size_t target = 44 + random() % 47;
+        const std::size_t fixed = folder.size() + 1 + 6 + 4;
+        const std::size_t length = target > fixed + 4 ? target - fixed : 4;
         std::string name;
-        const std::size_t length = 6 + random() % 18;
         for (std::size_t k = 0; k < length; ++k) {
             name += kLetters[random() % (sizeof kLetters - 1)];
         }
@@ -35,6 +39,14 @@ ListFileSet::ListFileSet(const std::string &folder, std::size_t count) {
         paths_.push_back(path);
     }
     std::shuffle(paths_.begin(), paths_.end(), random);
+}
+
+double ListFileSet::meanPathLength() const {
+    double total = 0.0;
+    for (const std::string &path : paths_) {
+        total += static_cast<double>(path.size());
+    }
+    return paths_.empty() ? 0.0 : total / static_cast<double>(paths_.size());
 }
 
 std::vector<std::u16string> ListFileSet::droppedPaths() const {

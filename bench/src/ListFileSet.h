@@ -13,6 +13,7 @@ public:
 
     const std::vector<std::string> &paths() const { return paths_; }
     std::vector<std::u16string> droppedPaths() const;
+    double meanPathLength() const;
     // One path a line, for a child process to drop.
     void writeList(const std::string &listPath) const;
 

@@ -11,7 +11,3 @@ double Samples::median() const {
     const std::size_t mid = sorted.size() / 2;
     return sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2.0;
 }
-
-double Samples::minimum() const {
-    return values_.empty() ? 0.0 : *std::min_element(values_.begin(), values_.end());
-}

@@ -9,8 +9,8 @@ public:
     void add(double value) { values_.push_back(value); }
     bool empty() const { return values_.empty(); }
     std::size_t size() const { return values_.size(); }
+    double at(std::size_t index) const { return values_[index]; }
     double median() const;
-    double minimum() const;
 
 private:
     std::vector<double> values_;

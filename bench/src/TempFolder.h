@@ -6,7 +6,7 @@
 
 class TempFolder {
 public:
-    explicit TempFolder(const std::string &parent, const std::string &prefix = "ravelox-bench");
+    explicit TempFolder(const std::string &parent, const std::string &prefix = "rb");
     ~TempFolder();
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
