@@ -65,7 +65,9 @@ void FormMain::Form_Resize() {
     }
 }
 
-void FormMain::CmdExit_Click() { platform_.endProgram(); }
+void FormMain::CmdExit_Click() {
+    platform_.endProgram();
+}
 
 void FormMain::InitMainWindow() {
     platform_.setWindowTitle(std::u16string(u" == Ravelox == ") + u" ver." + u"1.03" + u" [" +
@@ -154,7 +156,9 @@ void FormMain::CmdGo_Click() {
     }
 }
 
-void FormMain::CmdSort_Click(int16_t index) { SortInputList(index); }
+void FormMain::CmdSort_Click(int16_t index) {
+    SortInputList(index);
+}
 
 void FormMain::SortInputList(int16_t direction) {
     std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
@@ -168,7 +172,7 @@ void FormMain::SortInputList(int16_t direction) {
     platform_.selectItem(1);
 }
 
-void FormMain::PathInList_OLEDragDrop(const std::vector<std::u16string> &droppedPaths) {
+void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
     const bool listWasEmpty = platform_.listItemCount() == 0;
     if (droppedPaths.empty()) {
         platform_.messageBox(u"Illegal Dropped Files");
@@ -185,6 +189,7 @@ void FormMain::PathInList_OLEDragDrop(const std::vector<std::u16string> &dropped
         }
         platform_.addItem(path);
     }
+    std::vector<std::u16string>().swap(droppedPaths);
     UpdateCommandStates();
     if (listWasEmpty && platform_.listItemCount() != 0) {
         SortInputList(0);
@@ -230,9 +235,13 @@ void FormMain::CmdReset_Click() {
     UpdateCommandStates();
 }
 
-void FormMain::CmdUp_Click() { MoveSelectedItem(-1); }
+void FormMain::CmdUp_Click() {
+    MoveSelectedItem(-1);
+}
 
-void FormMain::CmdDown_Click() { MoveSelectedItem(1); }
+void FormMain::CmdDown_Click() {
+    MoveSelectedItem(1);
+}
 
 void FormMain::MoveSelectedItem(int16_t direction) {
     // Worked out in int so that position 32767 + 1 cannot wrap.

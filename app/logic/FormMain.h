@@ -30,7 +30,8 @@ public:
     void CmdExit_Click();
     void CmdGo_Click();
     void CmdSort_Click(int16_t index);
-    void PathInList_OLEDragDrop(const std::vector<std::u16string> &droppedPaths);
+    // Takes the paths over: they are released before the list is sorted.
+    void PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths);
     void CmdDelete_Click();
     void CmdReset_Click();
     void CmdUp_Click();

@@ -23,20 +23,28 @@ InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
 }
 
 // Every drag is accepted, so that a drop without file names can be answered.
-void InputListView::dragEnterEvent(QDragEnterEvent *event) { event->acceptProposedAction(); }
+void InputListView::dragEnterEvent(QDragEnterEvent *event) {
+    event->acceptProposedAction();
+}
 
-void InputListView::dragMoveEvent(QDragMoveEvent *event) { event->acceptProposedAction(); }
+void InputListView::dragMoveEvent(QDragMoveEvent *event) {
+    event->acceptProposedAction();
+}
 
 void InputListView::dropEvent(QDropEvent *event) {
-    QStringList paths;
+    std::vector<std::u16string> paths;
     const QMimeData *mime = event->mimeData();
     if (mime != nullptr && mime->hasUrls()) {
-        for (const QUrl &url : mime->urls()) {
+        const QList<QUrl> urls = mime->urls();
+        paths.reserve(static_cast<std::size_t>(urls.size()));
+        for (const QUrl &url : urls) {
             if (url.isLocalFile()) {
-                paths.append(url.toLocalFile());
+                paths.push_back(url.toLocalFile().toStdU16String());
             }
         }
     }
     event->acceptProposedAction();
-    emit filesDropped(paths);
+    if (dropHandler_) {
+        dropHandler_(std::move(paths));
+    }
 }

@@ -41,11 +41,12 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createControls() {
     namespace make = ControlFactory;
     controls_.window = this;
-    controls_.PathInList =
-        make::inputList(this, QStringLiteral("Drop Input Files Here!!"), Place{780, 1200, 4455, 2355});
+    controls_.PathInList = make::inputList(this, QStringLiteral("Drop Input Files Here!!"),
+                                           Place{780, 1200, 4455, 2355});
     controls_.inputList = new InputListModel(controls_.PathInList);
     controls_.PathInList->setModel(controls_.inputList);
-    controls_.PathOut = make::textBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
+    controls_.PathOut =
+        make::textBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
     controls_.CmdUp = make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"),
                                           Place{180, 1200, 435, 435});
     controls_.CmdDown = make::pictureButton(this, QStringLiteral("down"), QStringLiteral("Down"),
@@ -65,8 +66,8 @@ void MainWindow::createControls() {
     controls_.SepaMode->addItem(QStringLiteral("区切り線"), 2);
     controls_.CmdExit = make::iconButton(this, QStringLiteral("exit"), QStringLiteral("Exit"),
                                          Place{4560, 120, 675, 615});
-    controls_.ChkOverWrite = make::checkBox(this, QStringLiteral("上書"), QStringLiteral("Overwrite"),
-                                            Place{1920, 460, 795, 255});
+    controls_.ChkOverWrite = make::checkBox(
+        this, QStringLiteral("上書"), QStringLiteral("Overwrite"), Place{1920, 460, 795, 255});
     controls_.CmdReset = make::pictureButton(this, QStringLiteral("reset"), QStringLiteral("Reset"),
                                              Place{2820, 120, 675, 615});
     controls_.CmdSort1 = make::pictureButton(this, QStringLiteral("sort_desc"),
@@ -86,21 +87,15 @@ void MainWindow::connectEvents() {
     connect(controls_.CmdReset, &QToolButton::clicked, this, [form] { form->CmdReset_Click(); });
     connect(controls_.CmdUp, &QToolButton::clicked, this, [form] { form->CmdUp_Click(); });
     connect(controls_.CmdDown, &QToolButton::clicked, this, [form] { form->CmdDown_Click(); });
-    connect(controls_.PathInList, &InputListView::filesDropped, this,
-            [form](const QStringList &paths) {
-                std::vector<std::u16string> dropped;
-                dropped.reserve(static_cast<std::size_t>(paths.size()));
-                for (const QString &path : paths) {
-                    dropped.push_back(path.toStdU16String());
-                }
-                form->PathInList_OLEDragDrop(dropped);
-            });
+    controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
+        form->PathInList_OLEDragDrop(std::move(paths));
+    });
 }
 
 void MainWindow::setTabOrder() {
-    QWidget *const order[] = {controls_.PathInList, controls_.PathOut,    controls_.CmdUp,
-                              controls_.CmdDown,    controls_.CmdSort0,   controls_.CmdDelete,
-                              controls_.ExtDefault, controls_.CmdGo,      controls_.SepaMode,
+    QWidget *const order[] = {controls_.PathInList, controls_.PathOut,      controls_.CmdUp,
+                              controls_.CmdDown,    controls_.CmdSort0,     controls_.CmdDelete,
+                              controls_.ExtDefault, controls_.CmdGo,        controls_.SepaMode,
                               controls_.CmdExit,    controls_.ChkOverWrite, controls_.CmdReset,
                               controls_.CmdSort1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {

@@ -21,7 +21,8 @@ bool lockOrRefuse(int fd, int operation) {
 }
 
 // Files are opened non-blocking so that a FIFO cannot stall the open; the
-// reads and writes that follow are ordinary blocking ones.
+// reads and writes that follow are ordinary blocking ones. Regular files
+// ignore the flag, so an input that is one keeps it and saves two calls.
 bool makeBlocking(int fd) {
     int flags = fcntl(fd, F_GETFL);
     return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
@@ -62,7 +63,7 @@ bool openInput(const char *path, FileHandle output, FileHandle *input) {
     struct stat out;
     bool refused = fstat(fd, &in) != 0 || S_ISDIR(in.st_mode) ||
                    (fstat(static_cast<int>(output), &out) == 0 && sameFile(in, out)) ||
-                   !lockOrRefuse(fd, LOCK_SH) || !makeBlocking(fd);
+                   !lockOrRefuse(fd, LOCK_SH) || (!S_ISREG(in.st_mode) && !makeBlocking(fd));
     if (refused) {
         close(fd);
         return false;
@@ -89,6 +90,8 @@ intptr_t writeBytes(FileHandle output, const void *bytes, size_t count) {
     }
 }
 
-void closeFile(FileHandle file) { close(static_cast<int>(file)); }
+void closeFile(FileHandle file) {
+    close(static_cast<int>(file));
+}
 
 } // namespace ravelox
