@@ -173,7 +173,9 @@ void FormMain::SortInputList(int16_t direction) {
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
-    const bool listWasEmpty = platform_.listItemCount() == 0;
+    // Only this handler adds items while it runs, so the count is kept here.
+    int16_t count = platform_.listItemCount();
+    const bool listWasEmpty = count == 0;
     if (droppedPaths.empty()) {
         platform_.messageBox(u"Illegal Dropped Files");
         return;
@@ -183,11 +185,12 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
             platform_.messageBox(path + u" is folder, ignored.");
             continue;
         }
-        if (platform_.listItemCount() >= kMaxItems) {
+        if (count >= kMaxItems) {
             platform_.messageBox(kListFullMessage);
             break;
         }
         platform_.addItem(path);
+        ++count;
     }
     std::vector<std::u16string>().swap(droppedPaths);
     UpdateCommandStates();

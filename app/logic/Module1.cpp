@@ -17,9 +17,8 @@ void SplitFileName(const std::u16string &fileName, std::u16string &baseName,
 }
 
 // The directory runs up to and including the separator at position cut.
-void SplitAt(const std::u16string &rest, std::u16string::size_type cut,
-             std::u16string &directory, std::u16string &fileName, std::u16string &baseName,
-             std::u16string &extension) {
+void SplitAt(const std::u16string &rest, std::u16string::size_type cut, std::u16string &directory,
+             std::u16string &fileName, std::u16string &baseName, std::u16string &extension) {
     directory = rest.substr(0, cut + 1);
     fileName = rest.substr(cut + 1);
     SplitFileName(fileName, baseName, extension);

@@ -11,7 +11,16 @@
 
 enum class TextBox { PathOut, ExtDefault };
 
-enum class CommandButton { CmdUp, CmdDown, CmdSort0, CmdSort1, CmdDelete, CmdReset, CmdGo, CmdExit };
+enum class CommandButton {
+    CmdUp,
+    CmdDown,
+    CmdSort0,
+    CmdSort1,
+    CmdDelete,
+    CmdReset,
+    CmdGo,
+    CmdExit
+};
 
 class PlatformOperations {
 public:

@@ -56,7 +56,9 @@ QToolButton *button(QWidget *parent, const QIcon &icon, QSize pictureSize, const
 }
 
 // The small buttons show 18 x 21 pictures, the large ones 32 x 32.
-QSize pictureSizeFor(Place at) { return at.width < 600 ? QSize(18, 21) : QSize(32, 32); }
+QSize pictureSizeFor(Place at) {
+    return at.width < 600 ? QSize(18, 21) : QSize(32, 32);
+}
 
 } // namespace
 

@@ -7,7 +7,7 @@ int InputListModel::rowCount(const QModelIndex &parent) const {
 }
 
 QVariant InputListModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.column() != 0 ||
+    if (!index.isValid() || index.column() != 0 || index.row() >= texts_.size() ||
         (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
@@ -27,6 +27,11 @@ void InputListModel::setHeader(const QString &header) {
 }
 
 void InputListModel::append(const QString &text) {
+    // Rows added to an empty list have no selection to keep: they can reach
+    // the views in one reset, like a rebuild's (a first drop adds 32767).
+    if (!rebuilding_ && texts_.isEmpty()) {
+        startRebuild();
+    }
     if (rebuilding_) {
         texts_.append(text);
         return;
@@ -38,13 +43,17 @@ void InputListModel::append(const QString &text) {
 }
 
 void InputListModel::clear() {
+    startRebuild();
+    // The capacity stays: a rebuild adds back about as many rows.
+    texts_.clear();
+}
+
+void InputListModel::startRebuild() {
     if (!rebuilding_) {
         beginResetModel();
         rebuilding_ = true;
         QMetaObject::invokeMethod(this, &InputListModel::finishRebuild, Qt::QueuedConnection);
     }
-    // The capacity stays: a rebuild adds back about as many rows.
-    texts_.clear();
 }
 
 void InputListModel::finishRebuild() {

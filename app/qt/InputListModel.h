@@ -28,6 +28,8 @@ public:
     const QString &text(int row) const { return texts_[row]; }
 
 private:
+    void startRebuild();
+
     QStringList texts_;
     QString header_;
     bool rebuilding_ = false;

@@ -17,7 +17,9 @@
 
 namespace {
 
-QString toQString(const std::u16string &text) { return QString::fromStdU16String(text); }
+QString toQString(const std::u16string &text) {
+    return QString::fromStdU16String(text);
+}
 
 bool statPath(const std::u16string &path, struct stat &st) {
     return ::stat(QFile::encodeName(toQString(path)).constData(), &st) == 0;
@@ -34,17 +36,25 @@ void QtPlatform::setWindowTitle(const std::u16string &title) {
 // The window's size is taken as its client size. The window manager adds its
 // frame only once the window is mapped, after start-up has remembered the
 // sizes; a constant offset keeps the layout's differences exact either way.
-double QtPlatform::windowWidth() { return Twips::fromPixels(controls_.window->width()); }
+double QtPlatform::windowWidth() {
+    return Twips::fromPixels(controls_.window->width());
+}
 
-double QtPlatform::windowHeight() { return Twips::fromPixels(controls_.window->height()); }
+double QtPlatform::windowHeight() {
+    return Twips::fromPixels(controls_.window->height());
+}
 
 void QtPlatform::setWindowSize(double width, double height) {
     controls_.window->resize(Twips::toPixels(width), Twips::toPixels(height));
 }
 
-void QtPlatform::endProgram() { QCoreApplication::exit(0); }
+void QtPlatform::endProgram() {
+    QCoreApplication::exit(0);
+}
 
 void QtPlatform::messageBox(const std::u16string &text) {
+    // The box runs an event loop, in which the list may be painted.
+    controls_.inputList->finishRebuild();
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ravelox"), toQString(text),
                     QMessageBox::Ok, controls_.window);
     box.setTextFormat(Qt::PlainText);
@@ -60,13 +70,18 @@ std::u16string QtPlatform::itemText(int16_t position) {
     return controls_.inputList->text(position - 1).toStdU16String();
 }
 
-void QtPlatform::addItem(const std::u16string &text) { controls_.inputList->append(toQString(text)); }
+void QtPlatform::addItem(const std::u16string &text) {
+    controls_.inputList->append(toQString(text));
+}
 
-// Clearing starts a rebuild of the model: the items added next reach the
-// view at once, when the next list operation other than adding an item or
-// reading a text finishes it. Every command that rebuilds the list ends by
-// selecting an item or counting the items.
-void QtPlatform::clearList() { controls_.inputList->clear(); }
+// Clearing the list, or adding to an empty one, starts a rebuild of the
+// model: the items added next reach the view at once, when the next list
+// operation other than adding an item or reading a text finishes it, or the
+// event loop does. Every command that rebuilds the list ends by selecting an
+// item or counting the items.
+void QtPlatform::clearList() {
+    controls_.inputList->clear();
+}
 
 int16_t QtPlatform::selectedItem() {
     controls_.inputList->finishRebuild();
@@ -87,9 +102,13 @@ void QtPlatform::focusList() {
     controls_.PathInList->setFocus(Qt::OtherFocusReason);
 }
 
-double QtPlatform::listWidth() { return Twips::fromPixels(controls_.PathInList->width()); }
+double QtPlatform::listWidth() {
+    return Twips::fromPixels(controls_.PathInList->width());
+}
 
-double QtPlatform::listHeight() { return Twips::fromPixels(controls_.PathInList->height()); }
+double QtPlatform::listHeight() {
+    return Twips::fromPixels(controls_.PathInList->height());
+}
 
 void QtPlatform::setListSize(double width, double height) {
     controls_.inputList->finishRebuild();
@@ -111,7 +130,9 @@ QLineEdit *QtPlatform::lineEdit(TextBox box) const {
     return box == TextBox::PathOut ? controls_.PathOut : controls_.ExtDefault;
 }
 
-std::u16string QtPlatform::textBoxText(TextBox box) { return lineEdit(box)->text().toStdU16String(); }
+std::u16string QtPlatform::textBoxText(TextBox box) {
+    return lineEdit(box)->text().toStdU16String();
+}
 
 void QtPlatform::setTextBoxText(TextBox box, const std::u16string &text) {
     lineEdit(box)->setText(toQString(text));
@@ -122,11 +143,17 @@ void QtPlatform::setTextBoxWidth(TextBox box, double width) {
     edit->resize(Twips::toPixels(width), edit->height());
 }
 
-int16_t QtPlatform::comboPosition() { return static_cast<int16_t>(controls_.SepaMode->position()); }
+int16_t QtPlatform::comboPosition() {
+    return static_cast<int16_t>(controls_.SepaMode->position());
+}
 
-void QtPlatform::setComboPosition(int16_t position) { controls_.SepaMode->setPosition(position); }
+void QtPlatform::setComboPosition(int16_t position) {
+    controls_.SepaMode->setPosition(position);
+}
 
-int16_t QtPlatform::checkBoxValue() { return controls_.ChkOverWrite->isChecked() ? 1 : 0; }
+int16_t QtPlatform::checkBoxValue() {
+    return controls_.ChkOverWrite->isChecked() ? 1 : 0;
+}
 
 QToolButton *QtPlatform::button(CommandButton button) const {
     switch (button) {
@@ -164,5 +191,6 @@ std::optional<FileIdentity> QtPlatform::fileIdentity(const std::u16string &path)
     if (!statPath(path, st)) {
         return std::nullopt;
     }
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
 }

@@ -8,9 +8,13 @@ namespace Twips {
 
 constexpr double kPerPixel = 15.0;
 
-inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / kPerPixel)); }
+inline int toPixels(double twips) {
+    return static_cast<int>(std::lround(twips / kPerPixel));
+}
 
-inline double fromPixels(int pixels) { return pixels * kPerPixel; }
+inline double fromPixels(int pixels) {
+    return pixels * kPerPixel;
+}
 
 inline QRect rect(double left, double top, double width, double height) {
     return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
