@@ -72,8 +72,7 @@ int16_t writeSeparatorBlock(char *buffer, const char *path) {
 
 extern "C" {
 
-RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode,
-                                                int16_t overwrite) {
+RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int16_t overwrite) {
     if (Output >= 0) {
         ravelox::closeFile(Output);
     }
