@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run, test and package Ravelox.
-# Safe to run again: packages already installed are skipped, and apt is only
-# contacted when something is missing.
+# Installs the Debian packages needed to build, run, test and package Ravelox,
+# or, given package names, those packages instead. Safe to run again: packages
+# already installed are skipped, and apt is only contacted when something is
+# missing.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,10 @@ packages=(
     # benchmarks
     strace libxcb-damage0-dev
 )
+
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 // The drop handler: adding, refusing folders, the first drop's sort and its
 // proposal of the output path, and the list's limit.
 #include "CommandStates.h"
-#include "FormOnFake.h"
+#include "LogicTest.h"
 #include "QtText.h"
 
 #include <QTest>
@@ -22,24 +22,14 @@ std::vector<std::u16string> numberedPaths(int first, int count) {
 
 } // namespace
 
-class DropLogicTest : public QObject {
+class DropLogicTest : public LogicTest {
     Q_OBJECT
-
-    std::unique_ptr<FormOnFake> w;
 
     void drop(const QStringList &paths) { w->form.PathInList_OLEDragDrop(toU16(paths)); }
 
-private slots:
-    void init() {
-        w = std::make_unique<FormOnFake>();
-        w->load();
-        w->platform.typeText(TextBox::PathOut, u"typed");
-    }
-    void cleanup() {
-        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
-        w.reset();
-    }
+    void prepare() override { w->platform.typeText(TextBox::PathOut, u"typed"); }
 
+private slots:
     // A drop onto the empty list sorts it, selects item 1 and proposes the
     // output path from it, replacing what PathOut held.
     void firstDrop_data() {

@@ -1,33 +1,23 @@
 // Removing, moving and resetting the items of the input list.
 #include "CommandStates.h"
-#include "FormOnFake.h"
+#include "LogicTest.h"
 #include "QtText.h"
 
 #include <QTest>
 
 #include <memory>
 
-class EditingLogicTest : public QObject {
+class EditingLogicTest : public LogicTest {
     Q_OBJECT
-
-    std::unique_ptr<FormOnFake> w;
 
     void setList(const QStringList &items, int selected) {
         w->platform.setItems(toU16(items), static_cast<int16_t>(selected));
         w->form.UpdateCommandStates();
     }
 
-private slots:
-    void init() {
-        w = std::make_unique<FormOnFake>();
-        w->load();
-        w->platform.typeText(TextBox::PathOut, u"/w/a.mrg");
-    }
-    void cleanup() {
-        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
-        w.reset();
-    }
+    void prepare() override { w->platform.typeText(TextBox::PathOut, u"/w/a.mrg"); }
 
+private slots:
     // The item that takes the removed one's place is selected, or the new
     // last item; the list gets the focus and the states follow the count.
     void remove_data() {

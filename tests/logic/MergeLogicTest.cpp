@@ -1,6 +1,6 @@
 // The merge command against the fake engine: refusals, the engine's calls and
 // the messages of its failures.
-#include "FormOnFake.h"
+#include "LogicTest.h"
 #include "QtText.h"
 
 #include <QTest>
@@ -44,10 +44,8 @@ QStringList callTexts(const FakeEngine &engine) {
 
 } // namespace
 
-class MergeLogicTest : public QObject {
+class MergeLogicTest : public LogicTest {
     Q_OBJECT
-
-    std::unique_ptr<FormOnFake> w;
 
     void setList(const QStringList &items, const QString &pathOut) {
         w->platform.setItems(toU16(items), 1);
@@ -56,15 +54,6 @@ class MergeLogicTest : public QObject {
     }
 
 private slots:
-    void init() {
-        w = std::make_unique<FormOnFake>();
-        w->load();
-    }
-    void cleanup() {
-        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
-        w.reset();
-    }
-
     // An output that is one of the inputs, by text or as the same file, is
     // refused before the engine is called at all.
     void inputEqualsOutput_data() {

@@ -1,6 +1,6 @@
 // SortInputList: the ordinal order of the texts, both directions, and what a
 // sort leaves alone.
-#include "FormOnFake.h"
+#include "LogicTest.h"
 #include "QtText.h"
 
 #include <QTest>
@@ -8,21 +8,10 @@
 #include <algorithm>
 #include <memory>
 
-class SortLogicTest : public QObject {
+class SortLogicTest : public LogicTest {
     Q_OBJECT
 
-    std::unique_ptr<FormOnFake> w;
-
 private slots:
-    void init() {
-        w = std::make_unique<FormOnFake>();
-        w->load();
-    }
-    void cleanup() {
-        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
-        w.reset();
-    }
-
     // Every row is sorted both ways from the same list, with its last item
     // selected; descending must be the exact reverse of ascending.
     void sort_data() {

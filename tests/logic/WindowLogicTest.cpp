@@ -1,6 +1,6 @@
 // Start-up, layout on resize, command states and exit of the main window.
 #include "CommandStates.h"
-#include "FormOnFake.h"
+#include "LogicTest.h"
 #include "QtText.h"
 
 #include <QSizeF>
@@ -19,21 +19,10 @@ FakePlatform::Size toFake(QSizeF size) {
 
 } // namespace
 
-class WindowLogicTest : public QObject {
+class WindowLogicTest : public LogicTest {
     Q_OBJECT
 
-    std::unique_ptr<FormOnFake> w;
-
 private slots:
-    void init() {
-        w = std::make_unique<FormOnFake>();
-        w->load();
-    }
-    void cleanup() {
-        QVERIFY2(w->platform.misuses().empty(), joined(w->platform.misuses()));
-        w.reset();
-    }
-
     void startUp() {
         const FakePlatform &p = w->platform;
         QCOMPARE(p.title(), u" == Ravelox ==  ver.1.03 [2002.6.15]");
