@@ -2,13 +2,8 @@
 // against PlatformOperations so that the same code runs in the Qt window and
 // against a fake in tests.
 //
-// How an event reaches the engine: the Qt window (MainWindow) turns a click,
-// a drop or a resize into one call of a handler here (CmdGo_Click,
-// PathInList_OLEDragDrop, Form_Resize, ...). The handler reads and changes
-// the controls only through PlatformOperations, and the merge command calls
-// the engine's three functions through MergeEngine; in the program that is
-// EngineLibrary, which loads libRavelox.so at the first open and converts
-// each path to the file system's encoding for the call.
+// MainWindow.h maps how an event flows from the window through here to the
+// engine.
 #pragma once
 
 #include "MergeEngine.h"

@@ -1,6 +1,13 @@
 // The program's one window: builds the controls at their places and turns
-// their events into calls of FormMain's handlers (see FormMain.h for how an
-// event flows on to the engine).
+// their events into calls of FormMain's handlers.
+//
+// How an event reaches the engine: a click, a drop or a resize arrives here
+// and becomes one call of a FormMain handler (CmdGo_Click,
+// PathInList_OLEDragDrop, Form_Resize, ...). The handler reads and changes
+// the controls only through PlatformOperations (QtPlatform here), and the
+// merge command calls the engine's three functions through MergeEngine:
+// EngineLibrary, which loads libRavelox.so at the first myCFileOpen and
+// converts each path to the file system's encoding for the call.
 #pragma once
 
 #include "FormMain.h"
