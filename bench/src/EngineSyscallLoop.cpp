@@ -45,7 +45,7 @@ int openInput(const char *path, int output) {
     const bool refused =
         fstat(fd, &in) != 0 || S_ISDIR(in.st_mode) ||
         (fstat(output, &out) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) ||
-        !lockOrRefuse(fd, LOCK_SH) || !makeBlocking(fd);
+        !lockOrRefuse(fd, LOCK_SH) || (!S_ISREG(in.st_mode) && !makeBlocking(fd));
     if (refused) {
         close(fd);
         return -1;
