@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +29,29 @@ template <typename Visit> bool ForEachPosition(int16_t count, Visit visit) {
         }
     }
     return true;
+}
+
+// Ordinal on UTF-16 code units, like the strings' own operator<, but it skips
+// the common prefix four units at a time: the paths in one list mostly share
+// long folder names.
+bool OrdinalLess(const std::u16string &a, const std::u16string &b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) {
+            break;
+        }
+    }
+    for (; i < common; ++i) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i];
+        }
+    }
+    return a.size() < b.size();
 }
 
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
@@ -164,9 +188,10 @@ void FormMain::SortInputList(int16_t direction) {
     std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
     // Ordinal on UTF-16 code units; stable, so equal texts keep their order.
     if (direction == 0) {
-        std::stable_sort(texts.begin(), texts.end());
+        std::stable_sort(texts.begin(), texts.end(), OrdinalLess);
     } else {
-        std::stable_sort(texts.begin(), texts.end(), std::greater<>());
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto &a, const auto &b) { return OrdinalLess(b, a); });
     }
     RefillList(platform_, texts);
     platform_.selectItem(1);

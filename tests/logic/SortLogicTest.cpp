@@ -38,6 +38,11 @@ private slots:
         QTest::newRow("slash after full stop")
             << QStringList{"/home/u/b.txt", "/home/u/a/x.txt", "/home/u/a.txt"}
             << QStringList{"/home/u/a.txt", "/home/u/a/x.txt", "/home/u/b.txt"};
+        QTest::newRow("long shared folder, then the first difference")
+            << QStringList{QString::fromUtf16(u"/home/user/work/\uFF41.txt"),
+                           "/home/user/work/b.txt", "/home/user/work/a", "/home/user/work"}
+            << QStringList{"/home/user/work", "/home/user/work/a", "/home/user/work/b.txt",
+                           QString::fromUtf16(u"/home/user/work/\uFF41.txt")};
         // A character beyond U+FFFF is two code units from U+D800 on, so it
         // comes before U+FF41, though its code point is greater.
         QTest::newRow("non-ASCII by UTF-16 code unit")
