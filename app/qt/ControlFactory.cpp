@@ -55,6 +55,15 @@ QToolButton *button(QWidget *parent, const QIcon &icon, QSize pictureSize, const
     return button;
 }
 
+// The controls that show text use the window's font.
+template <typename Control>
+Control *textControl(Control *control, const QString &toolTip, Place at) {
+    control->setFont(windowTextFont());
+    control->setToolTip(toolTip);
+    place(control, at);
+    return control;
+}
+
 // The small buttons show 18 x 21 pictures, the large ones 32 x 32.
 QSize pictureSizeFor(Place at) {
     return at.width < 600 ? QSize(18, 21) : QSize(32, 32);
@@ -80,44 +89,27 @@ QToolButton *iconButton(QWidget *parent, const QString &iconFile, const QString 
 }
 
 QLineEdit *textBox(QWidget *parent, const QString &toolTip, Place at) {
-    auto *edit = new QLineEdit(parent);
-    edit->setFont(windowTextFont());
-    edit->setToolTip(toolTip);
-    place(edit, at);
-    return edit;
+    return textControl(new QLineEdit(parent), toolTip, at);
 }
 
 QLabel *label(QWidget *parent, const QString &text, Place at) {
-    auto *label = new QLabel(text, parent);
-    label->setFont(windowTextFont());
+    auto *label = textControl(new QLabel(text, parent), QString(), at);
     label->setAutoFillBackground(false);
-    place(label, at);
     return label;
 }
 
 QCheckBox *checkBox(QWidget *parent, const QString &caption, const QString &toolTip, Place at) {
-    auto *box = new QCheckBox(caption, parent);
-    box->setFont(windowTextFont());
-    box->setToolTip(toolTip);
+    auto *box = textControl(new QCheckBox(caption, parent), toolTip, at);
     paintBackground(box);
-    place(box, at);
     return box;
 }
 
 SeparatorModeBox *separatorModeBox(QWidget *parent, const QString &toolTip, Place at) {
-    auto *box = new SeparatorModeBox(parent);
-    box->setFont(windowTextFont());
-    box->setToolTip(toolTip);
-    place(box, at);
-    return box;
+    return textControl(new SeparatorModeBox(parent), toolTip, at);
 }
 
 InputListView *inputList(QWidget *parent, const QString &toolTip, Place at) {
-    auto *list = new InputListView(parent);
-    list->setFont(windowTextFont());
-    list->setToolTip(toolTip);
-    place(list, at);
-    return list;
+    return textControl(new InputListView(parent), toolTip, at);
 }
 
 } // namespace ControlFactory
