@@ -18,3 +18,15 @@ if(RAVELOX_SANITIZE)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Hardening, as Debian builds its packages: position-independent executables,
+# the relocations made read-only after start-up with every symbol bound at
+# once, and checked variants of the C library's buffer calls wherever the
+# optimizer knows a buffer's size (which needs optimization, so not in Debug).
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_link_options(-Wl,-z,relro -Wl,-z,now)
+set(_ravelox_optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+add_compile_options("$<${_ravelox_optimized}:-U_FORTIFY_SOURCE>"
+                    "$<${_ravelox_optimized}:-D_FORTIFY_SOURCE=2>")

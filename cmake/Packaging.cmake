@@ -17,13 +17,24 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
+# One package of the program's files; the engine's header (Development) is
+# installed by `cmake --install` only.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Runtime)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_PACKAGE_NAME ravelox)
+
+# The project packages itself: a native package, versioned like the program
+# and without a Debian revision, whose changelog is packaging/changelog.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the Qt and C++ runtime libraries the program links.
-# The window's font and Qt's platform plugins are loaded at run time, so
-# they are named here.
+# dpkg-shlibdeps finds the Qt and C++ runtime libraries the program links;
+# libqt6gui6 brings the X11 platform plugin. The window's font is loaded at
+# run time, so it is named here, and so is the Wayland platform plugin,
+# without which Qt runs through XWayland on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)
