@@ -1,7 +1,7 @@
 # Builds the Debian package with CPack and checks its control fields, its
-# file list and the program inside it.
-#   cmake -DBUILD_DIR= -DWORK= -DCPACK= -DDPKG= -DDPKG_DEB= -DREADELF= -DLIBDIR=
-#         -DAPP_ID= -DVERSION= -DSANITIZED=ON|OFF -P CheckDebianPackage.cmake
+# file list, the binaries inside it and what lintian says of it.
+#   cmake -DBUILD_DIR= -DWORK= -DCPACK= -DDPKG= -DDPKG_DEB= -DREADELF= -DLINTIAN= -DLIBDIR=
+#         -DAPP_ID= -DVERSION= -DSOURCE_DIR= -DSANITIZED=ON|OFF -P CheckDebianPackage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackagingChecks.cmake)
 
 if(SANITIZED)
@@ -9,6 +9,10 @@ if(SANITIZED)
     # runtimes and is never shipped.
     message("SKIPPED: the Debian package is only built from a build without sanitizers")
     return()
+endif()
+
+if(NOT EXISTS "${LINTIAN}")
+    fail("lintian not found; ./install-deps.sh installs it")
 endif()
 
 file(REMOVE_RECURSE "${WORK}")
@@ -49,7 +53,8 @@ if(NOT description MATCHES "^join several files into one\n .+")
 endif()
 
 # dpkg-shlibdeps must have found the Qt and C++ runtimes, each with a lowest
-# version; the font and the platform plugins are named by hand.
+# version; the font is named by hand. The X11 platform plugin comes with
+# libqt6gui6; the Wayland one is only recommended.
 field(Depends depends)
 string(REPLACE ", " ";" depends "${depends}")
 foreach(library libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6)
@@ -58,44 +63,126 @@ foreach(library libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6)
         fail("Depends lacks a versioned ${library}: '${depends}'")
     endif()
 endforeach()
-foreach(package_name fonts-ipafont-gothic qt6-qpa-plugins)
-    if(NOT package_name IN_LIST depends)
-        fail("Depends lacks ${package_name}: '${depends}'")
-    endif()
-endforeach()
+if(NOT "fonts-ipafont-gothic" IN_LIST depends)
+    fail("Depends lacks fonts-ipafont-gothic: '${depends}'")
+endif()
+if(depends MATCHES "qt6-qpa-plugins|qt6-wayland")
+    fail("Depends names a platform plugin package: '${depends}'")
+endif()
+field(Recommends recommends)
+if(NOT recommends STREQUAL "qt6-wayland")
+    fail("Recommends is '${recommends}', expected 'qt6-wayland'")
+endif()
 
-# The files, owned by root, the program executable and the library not.
+# No maintainer scripts: the engine is no library for ldconfig's folders.
+run(control_files ${DPKG_DEB} -I "${package}")
+if(control_files MATCHES "(preinst|postinst|prerm|postrm|triggers)")
+    fail("the package has the maintainer script ${CMAKE_MATCH_1}:\n${control_files}")
+endif()
+
+# The files, owned by root, the program executable and the library not; the
+# engine's header stays out.
+set(doc "./usr/share/doc/ravelox")
 run(listing ${DPKG_DEB} -c "${package}")
 foreach(entry
         "-rwxr-xr-x root/root .* ./usr/bin/ravelox"
-        "-rw-r--r-- root/root .* ./usr/${LIBDIR}/libRavelox.so"
-        "-rw-r--r-- root/root .* ./usr/include/Ravelox.h"
+        "-rw-r--r-- root/root .* ./usr/${LIBDIR}/ravelox/libRavelox.so"
         "-rw-r--r-- root/root .* ./usr/share/applications/${APP_ID}.desktop"
         "-rw-r--r-- root/root .* ./usr/share/metainfo/${APP_ID}.metainfo.xml"
         "-rw-r--r-- root/root .* ./usr/share/icons/hicolor/16x16/apps/ravelox.png"
         "-rw-r--r-- root/root .* ./usr/share/icons/hicolor/32x32/apps/ravelox.png"
         "-rw-r--r-- root/root .* ./usr/share/icons/hicolor/256x256/apps/ravelox.png"
-        "-rw-r--r-- root/root .* ./usr/share/icons/hicolor/scalable/apps/ravelox.svg")
+        "-rw-r--r-- root/root .* ./usr/share/icons/hicolor/scalable/apps/ravelox.svg"
+        "-rw-r--r-- root/root .* ./usr/share/man/man1/ravelox.1.gz"
+        "-rw-r--r-- root/root .* ${doc}/copyright"
+        "-rw-r--r-- root/root .* ${doc}/changelog.gz")
     string(REPLACE "." "\\." pattern "${entry}")
     string(REPLACE "\\.*" ".*" pattern "${pattern}")
     if(NOT listing MATCHES "(^|\n)${pattern}\n")
         fail("the package lacks '${entry}':\n${listing}")
     endif()
 endforeach()
-if(listing MATCHES " \\./[^u\n]|\\./usr/local/")
-    fail("the package holds files outside /usr:\n${listing}")
+if(listing MATCHES " \\./[^u\n]|\\./usr/local/|\\./usr/include/")
+    fail("the package holds files outside /usr, or the engine's header:\n${listing}")
 endif()
 
-# The packaged program: stripped, and finding the engine in /usr/${LIBDIR}.
 run(ignored ${DPKG_DEB} -x "${package}" "${WORK}/root")
-set(program "${WORK}/root/usr/bin/ravelox")
+set(root "${WORK}/root")
+
+# The copyright file in Debian's machine-readable format, with the licence
+# of LICENSE word for word; the changelog's latest entry is this version.
+file(READ "${root}/${doc}/copyright" copyright)
+if(NOT copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n"
+   OR NOT copyright MATCHES "\nFiles: \\*\nCopyright: 2026 the Ravelox authors\nLicense: Expat\n")
+    fail("${doc}/copyright is not a machine-readable copyright file of the project:\n${copyright}")
+endif()
+file(STRINGS "${SOURCE_DIR}/LICENSE" license_lines)
+list(SUBLIST license_lines 4 -1 license_lines)
+list(TRANSFORM license_lines PREPEND " ")
+list(JOIN license_lines "\n" license_text)
+string(REPLACE "\n \n" "\n .\n" license_text "${license_text}")
+string(FIND "${copyright}" "\nLicense: Expat\n${license_text}\n" at)
+if(at EQUAL -1)
+    fail("${doc}/copyright does not hold the licence text of LICENSE")
+endif()
+run(changelog gzip -dc "${root}/${doc}/changelog.gz")
+if(NOT changelog MATCHES "^ravelox \\(${VERSION}\\) ")
+    fail("the changelog's latest entry is not version ${VERSION}:\n${changelog}")
+endif()
+
+# The packaged binaries: stripped of symbols, debugging data and the
+# compiler's notes; position-independent; relocations read-only after
+# start-up with every symbol bound at once (lintian checks the use of
+# _FORTIFY_SOURCE). The program finds the engine in its own folder under
+# /usr/${LIBDIR}.
+set(program "${root}/usr/bin/ravelox")
+set(engine "${root}/usr/${LIBDIR}/ravelox/libRavelox.so")
+foreach(binary "${program}" "${engine}")
+    run(headers ${READELF} -h -l -S -d "${binary}")
+    if(headers MATCHES "\\.symtab|\\.debug_[a-z]+|\\.comment")
+        fail("${binary} still has the section ${CMAKE_MATCH_0}")
+    endif()
+    if(NOT headers MATCHES "Type: +DYN " OR NOT headers MATCHES "GNU_RELRO"
+       OR NOT headers MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW")
+        fail("${binary} is not position-independent with full RELRO:\n${headers}")
+    endif()
+endforeach()
 elf_search_path("${program}" search_path)
-if(NOT search_path STREQUAL "RUNPATH $ORIGIN/../${LIBDIR}")
+if(NOT search_path STREQUAL "RUNPATH $ORIGIN/../${LIBDIR}/ravelox")
     fail("the packaged program's search path is '${search_path}'")
 endif()
-run(sections ${READELF} -S "${program}")
-if(sections MATCHES "\\.symtab|\\.debug_info")
-    fail("the packaged program is not stripped")
+
+# lintian, with its pedantic, informational and experimental tags: no error
+# and no warning. Every other tag that remains has its reason here and is
+# shown with it.
+function(accepted_lintian_tag tag out_var)
+    if(tag STREQUAL "hardening-no-fortify-functions [usr/${LIBDIR}/ravelox/libRavelox.so]")
+        set(reason "the engine's only calls that _FORTIFY_SOURCE could check, memcpy and "
+                   "read, fill a buffer that reaches them through a pointer, whose size the "
+                   "compiler cannot see, and the engine checks those bounds itself")
+    endif()
+    string(JOIN "" reason ${reason})
+    set(${out_var} "${reason}" PARENT_SCOPE)
+endfunction()
+run(report ${LINTIAN} --pedantic --display-info --display-experimental --fail-on none
+           "${package}")
+string(REGEX MATCHALL "(^|\n)[A-Z]: ravelox[^\n]*" tags "${report}")
+set(unexplained "")
+foreach(line IN LISTS tags)
+    string(STRIP "${line}" line)
+    string(REGEX REPLACE "^[A-Z]: ravelox[^:]*: " "" tag "${line}")
+    accepted_lintian_tag("${tag}" reason)
+    if(line MATCHES "^[EW]: " OR reason STREQUAL "")
+        string(APPEND unexplained "${line}\n")
+    else()
+        message(STATUS "lintian: ${line}\n    kept: ${reason}")
+    endif()
+endforeach()
+if(unexplained)
+    fail("lintian --pedantic reports tags to mend (or, for an informational one, to "
+         "explain in this test):\n${unexplained}\nin:\n${report}")
 endif()
+list(LENGTH tags tag_count)
+message(STATUS "lintian: no error, no warning; ${tag_count} other tag(s), explained above")
 
 file(REMOVE_RECURSE "${WORK}")

@@ -1,14 +1,14 @@
 # Installs the build into a fresh prefix and checks the tree as a desktop
-# sees it: the program, the engine where the program's RUNPATH points, the
-# public header, the menu entry, the icons and the AppStream metadata, both
-# validators, and a merge through the installed engine with no help from the
-# environment.
-#   cmake -DBUILD_DIR= -DWORK= -DBINDIR= -DLIBDIR= -DAPP_ID= -DVERSION= -DSOURCE_DIR=
-#         -DPROBE= -DREADELF= -DDESKTOP_FILE_VALIDATE= -DAPPSTREAMCLI= -DSANITIZED=ON|OFF
+# sees it: the program, the engine in the program's own library folder where
+# its RUNPATH points, the public header, the menu entry, the icons, the
+# manual page, the AppStream metadata, both validators, and a merge through
+# the installed engine with no help from the environment.
+#   cmake -DBUILD_DIR= -DWORK= -DBINDIR= -DLIBDIR= -DAPP_ID= -DVERSION= -DPROBE= -DREADELF=
+#         -DDESKTOP_FILE_VALIDATE= -DAPPSTREAMCLI= -DMAN= -DSANITIZED=ON|OFF
 #         -P CheckInstallTree.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackagingChecks.cmake)
 
-foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI READELF)
+foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI MAN READELF)
     if(NOT EXISTS "${${tool}}")
         fail("${tool} not found; ./install-deps.sh installs it")
     endif()
@@ -19,11 +19,13 @@ file(REMOVE_RECURSE "${WORK}")
 run(ignored ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 
 set(program "${prefix}/${BINDIR}/ravelox")
-set(engine "${prefix}/${LIBDIR}/libRavelox.so")
+set(engine "${prefix}/${LIBDIR}/ravelox/libRavelox.so")
 set(desktop "${prefix}/share/applications/${APP_ID}.desktop")
 set(metainfo "${prefix}/share/metainfo/${APP_ID}.metainfo.xml")
 foreach(file "${program}" "${engine}" "${prefix}/include/Ravelox.h" "${desktop}" "${metainfo}"
-        "${prefix}/share/icons/hicolor/scalable/apps/ravelox.svg")
+        "${prefix}/share/icons/hicolor/scalable/apps/ravelox.svg"
+        "${prefix}/share/man/man1/ravelox.1.gz" "${prefix}/share/doc/ravelox/copyright"
+        "${prefix}/share/doc/ravelox/changelog.gz")
     if(NOT EXISTS "${file}")
         fail("not installed: ${file}")
     endif()
@@ -46,9 +48,19 @@ endforeach()
 # from bin/ to the library folder, and nothing from the build tree may remain.
 # (A RUNPATH normally; sanitizer builds may carry an RPATH instead.)
 elf_search_path("${program}" search_path)
-if(NOT search_path MATCHES "^(RUNPATH|RPATH) \\$ORIGIN/\\.\\./${LIBDIR}$")
+if(NOT search_path MATCHES "^(RUNPATH|RPATH) \\$ORIGIN/\\.\\./${LIBDIR}/ravelox$")
     fail("the installed program's search path is '${search_path}', "
-         "expected RUNPATH $ORIGIN/../${LIBDIR}")
+         "expected RUNPATH $ORIGIN/../${LIBDIR}/ravelox")
+endif()
+elf_search_path("${engine}" engine_search_path)
+if(NOT engine_search_path STREQUAL "")
+    fail("the installed engine carries the search path '${engine_search_path}'")
+endif()
+# Nothing else in the library folder: the engine is no library for the
+# loader's shared folders.
+file(GLOB shared_folder_files "${prefix}/${LIBDIR}/*")
+if(NOT shared_folder_files STREQUAL "${prefix}/${LIBDIR}/ravelox")
+    fail("${prefix}/${LIBDIR} holds '${shared_folder_files}', expected only ravelox/")
 endif()
 # The probe binds the engine with the program's own code and is linked like
 # the program.
@@ -98,25 +110,32 @@ foreach(key Name Comment)
 endforeach()
 
 # The AppStream metadata: valid with every pedantic check, naming this
-# application, its menu entry, this version and the committed screenshot.
-run(ignored ${APPSTREAMCLI} validate --no-net --pedantic "${metainfo}")
+# application, its menu entry, this version and its licence, and no web
+# address, since the project has none of its own. The validator's notes
+# that remain are shown.
+run(notes ${APPSTREAMCLI} validate --no-net --pedantic --explain "${metainfo}")
+message(STATUS "appstreamcli validate --no-net --pedantic:\n${notes}")
 file(READ "${metainfo}" component)
 foreach(pattern "<id>${APP_ID}</id>"
         "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
-        "<release version=\"${VERSION}\"" "<content_rating type=\"oars-1.1\"")
+        "<release version=\"${VERSION}\"" "<content_rating type=\"oars-1.1\""
+        "<project_license>MIT</project_license>")
     string(FIND "${component}" "${pattern}" at)
     if(at EQUAL -1)
         fail("${metainfo} lacks '${pattern}'")
     endif()
 endforeach()
-if(NOT component MATCHES
-   "<image type=\"source\" width=\"([0-9]+)\" height=\"([0-9]+)\">https://[^<]*/packaging/screenshot.png</image>")
-    fail("${metainfo} names no screenshot from packaging/")
+if(component MATCHES "[a-z]+://[^<\" ]*")
+    fail("${metainfo} names the web address ${CMAKE_MATCH_0}")
 endif()
-png_size("${SOURCE_DIR}/packaging/screenshot.png" screenshot_size)
-if(NOT screenshot_size STREQUAL "${CMAKE_MATCH_1}x${CMAKE_MATCH_2}")
-    fail("packaging/screenshot.png is ${screenshot_size}, the metadata says "
-         "${CMAKE_MATCH_1}x${CMAKE_MATCH_2}")
+
+# The manual page: gzip-compressed, and read by man without a warning.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=80
+                        ${MAN} --warnings -E UTF-8 -l -Tutf8 -Z
+                        "${prefix}/share/man/man1/ravelox.1.gz"
+    OUTPUT_QUIET ERROR_VARIABLE man_warnings RESULT_VARIABLE failed)
+if(failed OR NOT man_warnings STREQUAL "")
+    fail("man warns about ravelox.1:\n${man_warnings}")
 endif()
 
 file(REMOVE_RECURSE "${WORK}")

@@ -32,6 +32,31 @@ function(elf_search_path file out_var)
     endif()
 endfunction()
 
+# What is wrong with an ELF file's library search paths, one line per fault,
+# or "" when nothing is. The loader reads an empty entry, and any entry that
+# is neither absolute nor relative to $ORIGIN, against the current folder,
+# from which it would then load libraries.
+function(elf_search_path_faults file out_var)
+    run(dynamic ${READELF} -d "${file}")
+    string(REGEX MATCHALL "\\((RUNPATH|RPATH)\\)[^\n]*\\[[^]\n]*\\]" tags "${dynamic}")
+    set(faults "")
+    foreach(tag IN LISTS tags)
+        string(REGEX REPLACE "^\\(([A-Z]+)\\).*\\[(.*)\\]$" "\\1" kind "${tag}")
+        string(REGEX REPLACE "^\\(([A-Z]+)\\).*\\[(.*)\\]$" "\\2" value "${tag}")
+        string(REPLACE ":" ";" entries "${value}")
+        if(value STREQUAL "")
+            set(entries "")
+            string(APPEND faults "${file}: ${kind} is empty\n")
+        endif()
+        foreach(entry IN LISTS entries)
+            if(NOT entry MATCHES "^(/|\\$ORIGIN(/|$)|\\$\\{ORIGIN\\}(/|$))")
+                string(APPEND faults "${file}: ${kind} [${value}] has the entry '${entry}'\n")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out_var} "${faults}" PARENT_SCOPE)
+endfunction()
+
 # Width x height of a PNG file, read from its header.
 function(png_size file out_var)
     file(READ "${file}" header LIMIT 24 HEX)
