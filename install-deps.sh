@@ -8,13 +8,17 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    # Qt's Wayland platform plugin (X11's comes with libqt6gui6)
+    qt6-wayland
     # the window's Japanese fixed-pitch font
     fonts-ipafont-gothic
     # tests under a real X server
     xvfb xauth openbox xdotool x11-utils imagemagick python3
     # packaging checks
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db
+    # the installed program started on a headless Wayland compositor
+    weston
     # benchmarks
     strace libxcb-damage0-dev
 )

@@ -114,7 +114,11 @@ endforeach()
 # address, since the project has none of its own. The validator's notes
 # that remain are shown.
 run(notes ${APPSTREAMCLI} validate --no-net --pedantic --explain "${metainfo}")
-message(STATUS "appstreamcli validate --no-net --pedantic:\n${notes}")
+string(STRIP "${notes}" notes)
+if(notes STREQUAL "")
+    set(notes "no notes")
+endif()
+message(STATUS "appstreamcli validate --no-net --pedantic: ${notes}")
 file(READ "${metainfo}" component)
 foreach(pattern "<id>${APP_ID}</id>"
         "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"

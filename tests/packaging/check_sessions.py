@@ -1,0 +1,153 @@
+"""Starts the installed program on a headless Wayland compositor (weston,
+with Qt's Wayland plugin) and on an X server (Xvfb, with Qt's xcb plugin),
+checks that its window appears on each, and keeps a screenshot of each.
+
+    check_sessions.py --cmake CMAKE --build-dir DIR --work DIR --screenshots DIR
+"""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "== Ravelox =="
+WAYLAND_PLUGIN = "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.1)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def program_environment(**extra):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH", "QT_QPA_PLATFORM")}
+    env.update(extra)
+    return env
+
+
+def on_wayland(program, work, screenshot):
+    runtime = tempfile.mkdtemp(prefix="xdg-", dir=work)
+    os.chmod(runtime, 0o700)
+    log = open(os.path.join(work, "weston.log"), "w")
+    # --debug lets weston-screenshooter take the picture.
+    weston = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-ravelox",
+         "--width=640", "--height=480", "--idle-time=0", "--debug"],
+        env=dict(os.environ, XDG_RUNTIME_DIR=runtime), cwd=runtime, stdout=log, stderr=log)
+    program_log = os.path.join(work, "wayland-program.log")
+    try:
+        wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-ravelox")), 15,
+                 "weston's socket")
+        env = program_environment(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-ravelox",
+                                  QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+        with open(program_log, "w") as out:
+            app = subprocess.Popen([program], env=env, stdout=out, stderr=subprocess.STDOUT)
+        try:
+            def window_shown():
+                text = open(program_log, errors="replace").read()
+                titled = re.search(r"xdg_toplevel@\d+\.set_title\(\"[^\"]*" + re.escape(TITLE), text)
+                return titled and re.search(r"wl_surface@\d+\.attach\(wl_buffer@\d+",
+                                            text[titled.end():])
+            wait_for(lambda: window_shown() or app.poll() is not None, 20, "the window")
+            if app.poll() is not None:
+                raise RuntimeError("the program ended on Wayland:\n" + open(program_log).read()[-3000:])
+            time.sleep(1)
+            subprocess.run(["weston-screenshooter"], cwd=runtime, env=dict(
+                os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-ravelox"),
+                check=True, timeout=15, capture_output=True)
+            pictures = [f for f in os.listdir(runtime) if f.endswith(".png")]
+            if pictures:
+                shutil.move(os.path.join(runtime, pictures[0]), screenshot)
+        finally:
+            stop(app)
+    finally:
+        stop(weston)
+        log.close()
+
+
+def on_x11(program, work, screenshot):
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as numbers:
+            display = ":" + numbers.readline().strip()
+        env = program_environment(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        program_log = os.path.join(work, "x11-program.log")
+        with open(program_log, "w") as out:
+            app = subprocess.Popen([program], env=env, stdout=out, stderr=subprocess.STDOUT)
+        try:
+            def titled_window_mapped():
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                                       env=env, capture_output=True, text=True).stdout
+                return found.strip() != ""
+            wait_for(lambda: titled_window_mapped() or app.poll() is not None, 20, "the window")
+            if app.poll() is not None:
+                raise RuntimeError("the program ended on X11:\n" + open(program_log).read()[-3000:])
+            time.sleep(1)
+            subprocess.run(["import", "-window", "root", screenshot], env=env, check=True,
+                           timeout=30)
+        finally:
+            stop(app)
+    finally:
+        stop(xvfb)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--screenshots", required=True)
+    args = parser.parse_args()
+
+    missing = [tool for tool in ("weston", "weston-screenshooter", "Xvfb", "xdotool", "import")
+               if shutil.which(tool) is None]
+    if not glob.glob(WAYLAND_PLUGIN):
+        missing.append("qt6-wayland")
+    if missing:
+        print("SKIPPED: not installed: " + ", ".join(missing) + " (./install-deps.sh installs them)")
+        return 0
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    os.makedirs(args.screenshots, exist_ok=True)
+    prefix = os.path.join(args.work, "prefix")
+    subprocess.run([args.cmake, "--install", args.build_dir, "--prefix", prefix, "--strip",
+                    "--component", "Runtime"], check=True, stdout=subprocess.DEVNULL)
+    program = os.path.join(prefix, "bin", "ravelox")
+
+    on_wayland(program, args.work, os.path.join(args.screenshots, "wayland.png"))
+    print("Wayland (weston headless, QT_QPA_PLATFORM=wayland): the window is shown")
+    on_x11(program, args.work, os.path.join(args.screenshots, "x11.png"))
+    print("X11 (Xvfb, QT_QPA_PLATFORM=xcb): the window is shown")
+    print("screenshots in " + args.screenshots)
+    shutil.rmtree(args.work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
