@@ -11,6 +11,9 @@ cd "$root"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRAVELOX_BUILD_TESTS=OFF -DRAVELOX_BUILD_BENCH=ON >&2
 cmake --build build/bench --target ravelox-bench >&2
+# Like every build, the benchmarks load no library from the current folder.
+cmake -DFILES=build/bench/elf-files.txt -DREADELF="$(command -v readelf)" \
+    -P tests/packaging/CheckSearchPaths.cmake >&2
 
 # The harness removes its own temporary folder; this catches an interrupted run.
 tmp="$(mktemp -d /tmp/rvx-bench.XXXXXX)"

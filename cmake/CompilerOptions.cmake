@@ -19,14 +19,17 @@ if(RAVELOX_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Hardening, as Debian builds its packages: position-independent executables,
-# the relocations made read-only after start-up with every symbol bound at
-# once, and checked variants of the C library's buffer calls wherever the
-# optimizer knows a buffer's size (which needs optimization, so not in Debug).
-include(CheckPIESupported)
-check_pie_supported()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-add_link_options(-Wl,-z,relro -Wl,-z,now)
-set(_ravelox_optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
-add_compile_options("$<${_ravelox_optimized}:-U_FORTIFY_SOURCE>"
-                    "$<${_ravelox_optimized}:-D_FORTIFY_SOURCE=2>")
+# Hardening of the Linux binaries, as Debian builds its packages:
+# position-independent executables, the relocations made read-only after
+# start-up with every symbol bound at once, and checked variants of the C
+# library's buffer calls wherever the optimizer knows a buffer's size (which
+# needs optimization, so not in Debug). The Windows DLL keeps its own link.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    add_link_options(-Wl,-z,relro -Wl,-z,now)
+    set(_ravelox_optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+    add_compile_options("$<${_ravelox_optimized}:-U_FORTIFY_SOURCE>"
+                        "$<${_ravelox_optimized}:-D_FORTIFY_SOURCE=2>")
+endif()
