@@ -39,9 +39,15 @@ def stop(process):
             process.wait()
 
 
-def program_environment(**extra):
+def program_environment(work, **extra):
+    """The caller's environment without its display, library path or Qt
+    platform, with a home of its own so that nothing lands in the real one."""
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH", "QT_QPA_PLATFORM")}
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"), NO_AT_BRIDGE="1")
     env.update(extra)
     return env
 
@@ -59,7 +65,7 @@ def on_wayland(program, work, screenshot):
     try:
         wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-ravelox")), 15,
                  "weston's socket")
-        env = program_environment(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-ravelox",
+        env = program_environment(work, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-ravelox",
                                   QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
         with open(program_log, "w") as out:
             app = subprocess.Popen([program], env=env, stdout=out, stderr=subprocess.STDOUT)
@@ -95,7 +101,11 @@ def on_x11(program, work, screenshot):
     try:
         with os.fdopen(read_end) as numbers:
             display = ":" + numbers.readline().strip()
-        env = program_environment(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env = program_environment(work, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        if "ASAN_OPTIONS" in env:
+            # libxkbcommon-x11 strndup()s keymap names out of X replies that
+            # carry no terminating zero, which strict string checks report.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         program_log = os.path.join(work, "x11-program.log")
         with open(program_log, "w") as out:
             app = subprocess.Popen([program], env=env, stdout=out, stderr=subprocess.STDOUT)
