@@ -60,7 +60,8 @@ def on_wayland(program, work, screenshot):
     weston = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-ravelox",
          "--width=640", "--height=480", "--idle-time=0", "--debug"],
-        env=dict(os.environ, XDG_RUNTIME_DIR=runtime), cwd=runtime, stdout=log, stderr=log)
+        env=program_environment(work, XDG_RUNTIME_DIR=runtime), cwd=runtime, stdout=log,
+        stderr=log)
     program_log = os.path.join(work, "wayland-program.log")
     try:
         wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-ravelox")), 15,
