@@ -55,6 +55,10 @@ QString MergeProgressDialog::step() const {
     return step_->text();
 }
 
+QString MergeProgressDialog::bytes() const {
+    return bytes_->text();
+}
+
 void MergeProgressDialog::showStep(const QString &step, const QString &path) {
     step_->setText(step);
     if (path != path_) {

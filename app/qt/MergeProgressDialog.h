@@ -32,6 +32,8 @@ public:
     void offerToEndProgram();
 
     QPushButton *button() const { return button_; }
+    QProgressBar *bar() const { return bar_; }
+    QString bytes() const;
     QString step() const;
     QString path() const { return path_; }
 
