@@ -19,9 +19,10 @@ QString dataSize(double bytes) {
 } // namespace
 
 MergeProgressDialog::MergeProgressDialog(QWidget *window)
-    : QDialog(window), step_(new QLabel(this)), pathLabel_(new QLabel(this)),
-      bar_(new QProgressBar(this)), bytes_(new QLabel(this)),
-      button_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      step_(new QLabel(this)), pathLabel_(new QLabel(this)), bar_(new QProgressBar(this)),
+      bytes_(new QLabel(this)), button_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(QStringLiteral("Ravelox"));
     setWindowRole(QString::fromLatin1(kWindowRole));
     setObjectName(QStringLiteral("MergeProgress"));
