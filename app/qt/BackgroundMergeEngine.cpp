@@ -150,7 +150,6 @@ void BackgroundMergeEngine::showProgress() {
     }
     updateProgress();
     dialog_->show();
-    dialog_->raise();
     dialog_->activateWindow();
     sampleTimer_.start();
 }

@@ -3,8 +3,8 @@
 #include "EngineContender.h"
 #include "InputFileSet.h"
 #include "OutputDigest.h"
+#include "RotatedTiming.h"
 #include "Samples.h"
-#include "Stopwatch.h"
 #include "WindowMergeContender.h"
 
 #include <cstdio>
@@ -69,33 +69,14 @@ void WindowMergeBench::run(const std::string &workFolder) {
 
         std::fprintf(stderr, "ravelox-bench: window merge, %s: %d repetitions\n",
                      workload.label.c_str(), workload.repetitions);
-        std::vector<Samples> times(kContenders);
-        for (int rep = 0; rep < workload.repetitions; ++rep) {
-            for (int k = 0; k < kContenders; ++k) {
-                const int which = (k + rep) % kContenders;
-                unlink(output.c_str());
-                Stopwatch watch;
-                const bool ok = contenders[which]->merge(inputs.paths(), output);
-                times[which].add(watch.elapsed());
-                if (!ok) {
-                    table_.error(contenders[which]->name() + " failed on " + workload.label);
-                }
-            }
-        }
-        unlink(output.c_str());
+        const std::vector<Samples> times = RotatedTiming::run(
+            contenders, inputs.paths(), output, workload.repetitions, [&](std::size_t which) {
+                table_.error(contenders[which]->name() + " failed on " + workload.label);
+            });
         std::filesystem::remove_all(folder);
 
-        auto pairedRatio = [&](int measured, int reference) {
-            Samples ratios;
-            for (std::size_t rep = 0; rep < times[measured].size(); ++rep) {
-                if (times[reference].at(rep) > 0.0) {
-                    ratios.add(times[measured].at(rep) / times[reference].at(rep));
-                }
-            }
-            return ratios.median();
-        };
         auto row = [&](int measured, int reference, bool withGoal) {
-            const double ratio = pairedRatio(measured, reference);
+            const double ratio = RotatedTiming::pairedRatio(times[measured], times[reference]);
             table_.add({"5 window merge",
                         workload.label + ": " + contenders[measured]->name() + " vs " +
                             contenders[reference]->name(),
