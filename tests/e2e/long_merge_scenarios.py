@@ -1,6 +1,6 @@
 """Merges that take long or never end: the progress dialog, the window's
-answers to the window manager meanwhile, Cancel, "End Ravelox", and a FIFO
-output whose reader goes away."""
+answers to the window manager meanwhile, Cancel, "End Ravelox", the close
+box during a merge, and a FIFO output whose reader goes away."""
 
 import os
 import select
@@ -71,11 +71,16 @@ def fifo_output(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
-def stuck_input(win, path, screenshots):
+def _silent_fifo(path):
+    """A FIFO with a writer that never writes: reading it waits for ever.
+    Gives its path and the writer's descriptor."""
     fifo = path("silent.fifo")
     os.mkfifo(fifo)
-    # A writer that never writes: reading the FIFO waits for ever.
-    writer = os.open(fifo, os.O_RDWR)
+    return fifo, os.open(fifo, os.O_RDWR)
+
+
+def stuck_input(win, path, screenshots):
+    fifo, writer = _silent_fifo(path)
     try:
         win.drop(files=[fifo])
         win.click("CmdGo")
@@ -94,8 +99,21 @@ def stuck_input(win, path, screenshots):
         os.close(writer)
 
 
+def close_during_merge(win, path, screenshots):
+    fifo, writer = _silent_fifo(path)
+    try:
+        win.drop(files=[fifo])
+        win.click("CmdGo")
+        wait_until("the progress dialog", win.progress_dialog, timeout=10)
+        win.click_close_box()
+        expect_equal("exit status after the close box", win.wait_exit(timeout=5), 0)
+    finally:
+        os.close(writer)
+
+
 SCENARIOS = {
     "long_merge": long_merge,
     "fifo_output": fifo_output,
     "stuck_input": stuck_input,
+    "close_during_merge": close_during_merge,
 }
