@@ -128,14 +128,11 @@ void EngineThroughputBench::runWorkload(const Workload &workload, const std::str
     const std::uint64_t expected1 = expected0 + 70 * workload.count + inputs.totalPathBytes();
 
     // A first, untimed round checks every output and warms what is left.
-    std::vector<OutputDigest> digests;
-    for (auto &contender : contenders) {
-        unlink(output.c_str());
-        if (!contender->merge(inputs.paths(), output)) {
-            table_.error(contender->name() + " failed on " + workload.label);
-        }
-        digests.push_back(OutputDigest::of(output));
-    }
+    auto failed = [&](std::size_t which) {
+        table_.error(contenders[which]->name() + " failed on " + workload.label);
+    };
+    const std::vector<OutputDigest> digests =
+        RotatedTiming::untimedRound(contenders, inputs.paths(), output, failed);
     auto expectSame = [&](int which, int reference) {
         if (!(digests[which] == digests[reference])) {
             table_.error(contenders[which]->name() + " wrote another output than " +
@@ -161,10 +158,8 @@ void EngineThroughputBench::runWorkload(const Workload &workload, const std::str
 
     std::fprintf(stderr, "ravelox-bench: engine, %s: %d repetitions\n", workload.label.c_str(),
                  workload.repetitions);
-    const std::vector<Samples> times = RotatedTiming::run(
-        contenders, inputs.paths(), output, workload.repetitions, [&](std::size_t which) {
-            table_.error(contenders[which]->name() + " failed on " + workload.label);
-        });
+    const std::vector<Samples> times =
+        RotatedTiming::run(contenders, inputs.paths(), output, workload.repetitions, failed);
     std::filesystem::current_path(startFolder);
     std::filesystem::remove_all(folder);
 

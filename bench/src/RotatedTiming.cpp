@@ -6,6 +6,21 @@
 
 namespace RotatedTiming {
 
+std::vector<OutputDigest>
+untimedRound(const std::vector<std::unique_ptr<MergeContender>> &contenders,
+             const std::vector<std::string> &inputs, const std::string &output,
+             const std::function<void(std::size_t)> &failed) {
+    std::vector<OutputDigest> digests;
+    for (std::size_t which = 0; which < contenders.size(); ++which) {
+        unlink(output.c_str());
+        if (!contenders[which]->merge(inputs, output)) {
+            failed(which);
+        }
+        digests.push_back(OutputDigest::of(output));
+    }
+    return digests;
+}
+
 std::vector<Samples> run(const std::vector<std::unique_ptr<MergeContender>> &contenders,
                          const std::vector<std::string> &inputs, const std::string &output,
                          int repetitions, const std::function<void(std::size_t)> &failed) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MergeContender.h"
+#include "OutputDigest.h"
 #include "Samples.h"
 
 #include <functional>
@@ -12,6 +13,13 @@
 #include <vector>
 
 namespace RotatedTiming {
+
+// One untimed run of each contender, in order, which checks the outputs and
+// warms what is left: the digest of each one's output. `failed` as below.
+std::vector<OutputDigest>
+untimedRound(const std::vector<std::unique_ptr<MergeContender>> &contenders,
+             const std::vector<std::string> &inputs, const std::string &output,
+             const std::function<void(std::size_t)> &failed);
 
 // Each contender's times, in its own order of repetitions. The output is
 // deleted before each run; `failed` is told the index of a contender whose

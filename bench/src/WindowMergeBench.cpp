@@ -51,14 +51,11 @@ void WindowMergeBench::run(const std::string &workFolder) {
         const std::string output = workFolder + "/output";
 
         // An untimed round checks the outputs and fills the windows' lists.
-        std::vector<OutputDigest> digests;
-        for (auto &contender : contenders) {
-            unlink(output.c_str());
-            if (!contender->merge(inputs.paths(), output)) {
-                table_.error(contender->name() + " failed on " + workload.label);
-            }
-            digests.push_back(OutputDigest::of(output));
-        }
+        auto failed = [&](std::size_t which) {
+            table_.error(contenders[which]->name() + " failed on " + workload.label);
+        };
+        const std::vector<OutputDigest> digests =
+            RotatedTiming::untimedRound(contenders, inputs.paths(), output, failed);
         for (int which : {Worker, UiThread}) {
             if (!(digests[which] == digests[Direct]) ||
                 digests[which].size != inputs.totalBytes()) {
@@ -69,10 +66,8 @@ void WindowMergeBench::run(const std::string &workFolder) {
 
         std::fprintf(stderr, "ravelox-bench: window merge, %s: %d repetitions\n",
                      workload.label.c_str(), workload.repetitions);
-        const std::vector<Samples> times = RotatedTiming::run(
-            contenders, inputs.paths(), output, workload.repetitions, [&](std::size_t which) {
-                table_.error(contenders[which]->name() + " failed on " + workload.label);
-            });
+        const std::vector<Samples> times =
+            RotatedTiming::run(contenders, inputs.paths(), output, workload.repetitions, failed);
         std::filesystem::remove_all(folder);
 
         auto row = [&](int measured, int reference, bool withGoal) {
