@@ -83,14 +83,20 @@ void MainWindow::createControls() {
 
 // While a merge runs the window refuses the user's input, but a button can
 // still be pressed without it (by an accessibility tool): no handler starts
-// then, so each event is still handled to its end before the next.
+// then, so each event is still handled to its end before the next. A resize
+// meanwhile is laid out once the click's handler has ended.
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
     BackgroundMergeEngine *engine = engineCalls_.get();
     auto click = [this, engine](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this, [engine, handler = std::move(handler)] {
-            if (!engine->isRunning()) {
-                handler();
+        connect(button, &QToolButton::clicked, this, [this, engine, handler = std::move(handler)] {
+            if (engine->isRunning()) {
+                return;
+            }
+            handler();
+            if (resizedDuringMerge_) {
+                resizedDuringMerge_ = false;
+                form_->Form_Resize();
             }
         });
     };
@@ -132,6 +138,10 @@ void MainWindow::start() {
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    if (engineCalls_ && engineCalls_->isRunning()) {
+        resizedDuringMerge_ = true;
+        return;
+    }
     if (form_) {
         form_->Form_Resize();
     }

@@ -50,4 +50,5 @@ private:
     std::unique_ptr<QtPlatform> platform_;
     std::unique_ptr<BackgroundMergeEngine> engineCalls_;
     std::unique_ptr<FormMain> form_;
+    bool resizedDuringMerge_ = false;
 };

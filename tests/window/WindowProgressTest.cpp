@@ -3,6 +3,7 @@
 // the cancel, "End Ravelox" and the close box; and that a quick merge shows
 // nothing at all.
 #include "BackgroundMergeEngine.h"
+#include "InputListView.h"
 #include "MergeProgressDialog.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
@@ -33,6 +34,7 @@ private slots:
     void quickMergeShowsNothing();
     void longMergeShowsProgressAndRefusesInput();
     void unknownSizesMakeTheBarIndeterminate();
+    void resizeDuringAMergeIsLaidOutAfterIt();
     void cancelFinishesTheCurrentCopyThenCloses_data();
     void cancelFinishesTheCurrentCopyThenCloses();
     void stuckCopyOffersToEndTheProgram();
@@ -158,6 +160,20 @@ void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
     once([this] { return dialogShown(); }, [&] { barMaximum = dialog()->bar()->maximum(); });
     clickGo();
     QCOMPARE(barMaximum, 0);
+}
+
+void WindowProgressTest::resizeDuringAMergeIsLaidOutAfterIt() {
+    dropInputs(2);
+    engine_->setCopyTime(300ms);
+    const QSize listBefore = w_->controls().PathInList->size();
+    QSize listDuringMerge;
+    once([this] { return engine_->calls().size() >= 2; },
+         [&] { w_->window().resize(w_->window().size() + QSize(40, 30)); });
+    once([this] { return engine_->calls().size() >= 3; },
+         [&] { listDuringMerge = w_->controls().PathInList->size(); });
+    clickGo();
+    QCOMPARE(listDuringMerge, listBefore);
+    QCOMPARE(w_->controls().PathInList->size(), listBefore + QSize(40, 30));
 }
 
 void WindowProgressTest::cancelFinishesTheCurrentCopyThenCloses_data() {
