@@ -32,8 +32,8 @@ void WindowMergeBench::run(const std::string &workFolder) {
     const std::vector<Workload> workloads =
         options_.smoke
             ? std::vector<Workload>{{"1 x 8 MiB", 1, 8 * kMiB, 1}, {"512 x 1 KiB", 512, 1024, 1}}
-            : std::vector<Workload>{{"1 x 1 GiB", 1, 1024 * kMiB, 5},
-                                    {"32767 x 1 KiB", 32767, 1024, 7}};
+            : std::vector<Workload>{{"1 x 1 GiB", 1, 1024 * kMiB, 7},
+                                    {"32767 x 1 KiB", 32767, 1024, 15}};
     std::vector<std::unique_ptr<MergeContender>> contenders;
     contenders.push_back(std::make_unique<WindowMergeContender>(false));
     contenders.push_back(std::make_unique<WindowMergeContender>(true));
