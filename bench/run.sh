@@ -2,7 +2,7 @@
 # Installs what the benchmarks need, builds them in Release (build/bench) and
 # prints one table. --smoke: a run of seconds on small inputs, as CI does;
 # it fails only on a crash or a wrong output, never on a timing.
-# Other arguments go to the harness (--groups 1234, --tmp DIR).
+# Other arguments go to the harness (--groups 12345, --tmp DIR).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

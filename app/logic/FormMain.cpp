@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -52,6 +53,11 @@ bool OrdinalLess(const std::u16string &a, const std::u16string &b) {
         }
     }
     return a.size() < b.size();
+}
+
+std::u16string DecimalText(std::size_t number) {
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
@@ -162,21 +168,27 @@ void FormMain::CmdGo_Click() {
         platform_.messageBox(u"Error: Input File = Output File");
         return;
     }
+    // The list cannot change while the engine works: its texts are read once
+    // and the copies are handed over as one operation.
+    const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
+    const std::u16string output = platform_.textBoxText(TextBox::PathOut);
     const int16_t mode = platform_.comboPosition();
     const int16_t overwrite = platform_.checkBoxValue();
-    if (engine_.myCFileOpen(platform_.textBoxText(TextBox::PathOut), mode, overwrite) != 0) {
+    if (engine_.myCFileOpen(output, mode, overwrite) != 0) {
         platform_.messageBox(u"Error: Open File");
         return;
     }
-    ForEachPosition(platform_.listItemCount(), [&](int16_t i) {
-        if (engine_.myCFileCopy(platform_.itemText(i)) != 0) {
-            platform_.messageBox(u"Error: Copy File");
-            return false;
-        }
-        return true;
-    });
+    const CopyRun run = engine_.myCFileCopyEach(inputs);
+    if (run.end == CopyRun::End::CopyFailed) {
+        platform_.messageBox(u"Error: Copy File");
+    }
     if (engine_.myCFileClose() != 0) {
         platform_.messageBox(u"Error: Close File");
+    }
+    if (run.end == CopyRun::End::Cancelled) {
+        platform_.messageBox(u"Merge cancelled: " + output + u" holds the first " +
+                             DecimalText(run.copied) + u" of " + DecimalText(inputs.size()) +
+                             u" files.");
     }
 }
 

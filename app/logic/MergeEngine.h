@@ -1,9 +1,13 @@
-// The merge engine's three functions as the window's logic calls them:
-// paths as the controls hold them, results as the engine gives them.
+// The merge engine's functions as the window's logic calls them: paths as
+// the controls hold them, results as the engine gives them.
 #pragma once
 
+#include "CopyRun.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class MergeEngine {
 public:
@@ -12,4 +16,17 @@ public:
     virtual int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) = 0;
     virtual int16_t myCFileCopy(const std::u16string &path) = 0;
     virtual int16_t myCFileClose() = 0;
+
+    // The merge's whole copy loop as one operation: myCFileCopy for each
+    // path in order, up to the first that fails. An implementation may run
+    // it elsewhere and let the user cancel it; this one runs it here and
+    // never cancels.
+    virtual CopyRun myCFileCopyEach(const std::vector<std::u16string> &paths);
+
+protected:
+    // The loop itself. `cancelled` is asked before each copy; `starting` is
+    // told the 0-based index of each copy before it is made.
+    static CopyRun copyEach(MergeEngine &engine, const std::vector<std::u16string> &paths,
+                            const std::function<bool()> &cancelled,
+                            const std::function<void(std::size_t)> &starting);
 };

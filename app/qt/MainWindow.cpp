@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+
 using ControlFactory::Place;
 
 MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
@@ -31,7 +34,8 @@ MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
 
     createControls();
     platform_ = std::make_unique<QtPlatform>(controls_);
-    form_ = std::make_unique<FormMain>(*platform_, engine);
+    engineCalls_ = std::make_unique<BackgroundMergeEngine>(engine, this);
+    form_ = std::make_unique<FormMain>(*platform_, *engineCalls_);
     connectEvents();
     setTabOrder();
 }
@@ -77,18 +81,37 @@ void MainWindow::createControls() {
     controls_.Label1 = make::label(this, QStringLiteral("出　力"), Place{60, 885, 735, 255});
 }
 
+// While a merge runs the window refuses the user's input, but a button can
+// still be pressed without it (by an accessibility tool): no handler starts
+// then, so each event is still handled to its end before the next. A resize
+// meanwhile is laid out once the click's handler has ended.
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
-    connect(controls_.CmdExit, &QToolButton::clicked, this, [form] { form->CmdExit_Click(); });
-    connect(controls_.CmdGo, &QToolButton::clicked, this, [form] { form->CmdGo_Click(); });
-    connect(controls_.CmdSort0, &QToolButton::clicked, this, [form] { form->CmdSort_Click(0); });
-    connect(controls_.CmdSort1, &QToolButton::clicked, this, [form] { form->CmdSort_Click(1); });
-    connect(controls_.CmdDelete, &QToolButton::clicked, this, [form] { form->CmdDelete_Click(); });
-    connect(controls_.CmdReset, &QToolButton::clicked, this, [form] { form->CmdReset_Click(); });
-    connect(controls_.CmdUp, &QToolButton::clicked, this, [form] { form->CmdUp_Click(); });
-    connect(controls_.CmdDown, &QToolButton::clicked, this, [form] { form->CmdDown_Click(); });
-    controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
-        form->PathInList_OLEDragDrop(std::move(paths));
+    BackgroundMergeEngine *engine = engineCalls_.get();
+    auto click = [this, engine](QToolButton *button, std::function<void()> handler) {
+        connect(button, &QToolButton::clicked, this, [this, engine, handler = std::move(handler)] {
+            if (engine->isRunning()) {
+                return;
+            }
+            handler();
+            if (resizedDuringMerge_) {
+                resizedDuringMerge_ = false;
+                form_->Form_Resize();
+            }
+        });
+    };
+    click(controls_.CmdExit, [form] { form->CmdExit_Click(); });
+    click(controls_.CmdGo, [form] { form->CmdGo_Click(); });
+    click(controls_.CmdSort0, [form] { form->CmdSort_Click(0); });
+    click(controls_.CmdSort1, [form] { form->CmdSort_Click(1); });
+    click(controls_.CmdDelete, [form] { form->CmdDelete_Click(); });
+    click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
+    click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
+    click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
+    controls_.PathInList->setDropHandler([form, engine](std::vector<std::u16string> paths) {
+        if (!engine->isRunning()) {
+            form->PathInList_OLEDragDrop(std::move(paths));
+        }
     });
 }
 
@@ -115,14 +138,23 @@ void MainWindow::start() {
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    if (engineCalls_ && engineCalls_->isRunning()) {
+        resizedDuringMerge_ = true;
+        return;
+    }
     if (form_) {
         form_->Form_Resize();
     }
 }
 
 // A tool window does not keep the application running by itself, so closing
-// it ends the program explicitly.
+// it ends the program explicitly. During a merge the engine's call cannot be
+// abandoned and may never return (a silent FIFO): the program ends at once.
 void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
+    if (engineCalls_->isRunning()) {
+        engineCalls_->endProgram();
+        return;
+    }
     QCoreApplication::exit(0);
 }

@@ -5,8 +5,8 @@
 #include "InputFileSet.h"
 #include "MinimalSyscallLoop.h"
 #include "OutputDigest.h"
+#include "RotatedTiming.h"
 #include "Samples.h"
-#include "Stopwatch.h"
 #include "ToolContender.h"
 
 #include <cstdio>
@@ -128,14 +128,11 @@ void EngineThroughputBench::runWorkload(const Workload &workload, const std::str
     const std::uint64_t expected1 = expected0 + 70 * workload.count + inputs.totalPathBytes();
 
     // A first, untimed round checks every output and warms what is left.
-    std::vector<OutputDigest> digests;
-    for (auto &contender : contenders) {
-        unlink(output.c_str());
-        if (!contender->merge(inputs.paths(), output)) {
-            table_.error(contender->name() + " failed on " + workload.label);
-        }
-        digests.push_back(OutputDigest::of(output));
-    }
+    auto failed = [&](std::size_t which) {
+        table_.error(contenders[which]->name() + " failed on " + workload.label);
+    };
+    const std::vector<OutputDigest> digests =
+        RotatedTiming::untimedRound(contenders, inputs.paths(), output, failed);
     auto expectSame = [&](int which, int reference) {
         if (!(digests[which] == digests[reference])) {
             table_.error(contenders[which]->name() + " wrote another output than " +
@@ -161,35 +158,15 @@ void EngineThroughputBench::runWorkload(const Workload &workload, const std::str
 
     std::fprintf(stderr, "ravelox-bench: engine, %s: %d repetitions\n", workload.label.c_str(),
                  workload.repetitions);
-    std::vector<Samples> times(kContenders);
-    for (int rep = 0; rep < workload.repetitions; ++rep) {
-        for (int k = 0; k < kContenders; ++k) {
-            const int which = (k + rep) % kContenders;
-            unlink(output.c_str());
-            Stopwatch watch;
-            const bool ok = contenders[which]->merge(inputs.paths(), output);
-            times[which].add(watch.elapsed());
-            if (!ok) {
-                table_.error(contenders[which]->name() + " failed on " + workload.label);
-            }
-        }
-    }
-    unlink(output.c_str());
+    const std::vector<Samples> times =
+        RotatedTiming::run(contenders, inputs.paths(), output, workload.repetitions, failed);
     std::filesystem::current_path(startFolder);
     std::filesystem::remove_all(folder);
 
     const std::uint64_t bytes = inputs.totalBytes();
     auto median = [&](int which) { return times[which].median(); };
-    // The ratio is the median of the ratios within each repetition, in which
-    // the two ran next to each other: drift on a shared machine cancels out.
     auto pairedRatio = [&](int engine, int reference) {
-        Samples ratios;
-        for (std::size_t rep = 0; rep < times[engine].size(); ++rep) {
-            if (times[reference].at(rep) > 0.0) {
-                ratios.add(times[engine].at(rep) / times[reference].at(rep));
-            }
-        }
-        return ratios.median();
+        return RotatedTiming::pairedRatio(times[engine], times[reference]);
     };
     auto versus = [&](int engine, int reference, bool withGoal) {
         const double ratio = pairedRatio(engine, reference);

@@ -1,7 +1,7 @@
 // ravelox-bench: how fast the merge engine and the window are, each set side
 // by side in one run with a named reference, printed as one table.
 //
-//   ravelox-bench [--smoke] [--tmp DIR] [--groups 1234]
+//   ravelox-bench [--smoke] [--tmp DIR] [--groups 12345]
 //
 // Goals are columns of the table, never a failure: the exit code is non-zero
 // only when something crashed or wrote a wrong output.
@@ -14,6 +14,7 @@
 #include "StartupBench.h"
 #include "SyscallCountBench.h"
 #include "TempFolder.h"
+#include "WindowMergeBench.h"
 
 #include <QApplication>
 
@@ -27,7 +28,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: ravelox-bench [--smoke] [--tmp DIR] [--groups 1234]\n");
+    std::fprintf(stderr, "usage: ravelox-bench [--smoke] [--tmp DIR] [--groups 12345]\n");
     return 2;
 }
 
@@ -61,6 +62,13 @@ int runAll(int argc, char **argv, const BenchOptions &options, const std::string
             StartupBench(options, table).run(listPath, listCount, emptyListPath);
         }
     }
+    if (wanted('5')) {
+        // The window's merge runs in this process, offscreen.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
+        WindowMergeBench(options, table).run(work.subfolder("window-merge"));
+    }
     (void)argc;
     std::printf("\nRavelox benchmarks%s\n\n", options.smoke ? " (smoke run: small sizes, "
                                                               "timings not meaningful)"
@@ -82,7 +90,7 @@ int main(int argc, char **argv) {
             return MemoryProbe::run(qtArgc, argv, argv[2]);
         }
         BenchOptions options;
-        std::string groups = "1234";
+        std::string groups = "12345";
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--smoke") {

@@ -11,6 +11,9 @@ from xsession import SCREEN_SIZE
 
 TITLE = " == Ravelox ==  ver.1.03 [2002.6.15]"
 MESSAGE_BOX_TITLE = "Ravelox"
+# The progress dialog of a long merge carries the same title; its window
+# role tells it from the message boxes.
+PROGRESS_ROLE = "merge-progress"
 
 # Left, top, width and height of each control in twips (15 to the pixel),
 # from the top left corner of the client area.
@@ -37,9 +40,10 @@ _PARK_AT = (2, SCREEN_SIZE[1] - 2)
 
 
 class RaveloxWindow:
-    def __init__(self, session, program, drag_source):
+    def __init__(self, session, program, drag_source, wm_ping):
         self._session = session
         self._drag_source = drag_source
+        self._wm_ping = wm_ping
         self._process = session.spawn("ravelox", [program])
         self.id = wait_until("the program's window", self._find_window, timeout=20)
         wait_until("the window manager to frame the window", self.frame_extents, timeout=10)
@@ -49,9 +53,9 @@ class RaveloxWindow:
     def title(self):
         return self._session.run("xdotool", "getwindowname", self.id).rstrip("\n")
 
-    def geometry(self):
+    def geometry(self, window=None):
         """Client area: (x, y, width, height) in screen pixels."""
-        out = self._session.run("xwininfo", "-id", self.id)
+        out = self._session.run("xwininfo", "-id", window or self.id)
         values = {key: int(value) for key, value in re.findall(
             r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)", out,
             re.MULTILINE)}
@@ -61,9 +65,10 @@ class RaveloxWindow:
     def size(self):
         return self.geometry()[2:]
 
-    def frame_extents(self):
+    def frame_extents(self, window=None):
         """(left, right, top, bottom) of the frame, or None while unmanaged."""
-        out = self._session.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS", check=False)
+        out = self._session.run("xprop", "-id", window or self.id, "_NET_FRAME_EXTENTS",
+                                check=False)
         numbers = re.findall(r"\d+", out.partition("=")[2])
         return tuple(map(int, numbers)) if len(numbers) == 4 else None
 
@@ -82,10 +87,20 @@ class RaveloxWindow:
             raise E2eFailure(f"{error}: the client area is {self.size()}, "
                              f"not {expected}") from None
 
-    def screenshot(self, path):
-        """The window with its frame, cut from the whole screen."""
-        x, y, width, height = self.geometry()
-        left, right, top, bottom = self.frame_extents()
+    def ping(self, timeout=2.0):
+        """Pings the window as the window manager does; gives the round trip
+        in seconds, or fails when no answer comes within `timeout`."""
+        out = self._session.run(self._wm_ping, self.id, str(round(timeout * 1000)),
+                                timeout=timeout + 5, check=False)
+        if not out.strip():
+            raise E2eFailure(f"the window did not answer _NET_WM_PING within {timeout:g} s")
+        return int(out) / 1000
+
+    def screenshot(self, path, window=None):
+        """A window (by default the main one) with its frame, cut from the
+        whole screen."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window) or (0, 0, 0, 0)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self._session.run("import", "-window", "root", "-crop",
                           f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
@@ -115,6 +130,14 @@ class RaveloxWindow:
 
     def keys(self, *names):
         self._session.run("xdotool", "key", "--delay", "20", *names)
+
+    def keys_into(self, window, *names):
+        """Gives a window the focus, then presses keys in it."""
+        self._session.run("xdotool", "windowactivate", window, check=False)
+        wait_until("the window to get the focus",
+                   lambda: self._session.run("xdotool", "getactivewindow",
+                                             check=False).strip() == window, timeout=5)
+        self.keys(*names)
 
     def type_text(self, text):
         self._session.run("xdotool", "type", "--delay", "10", text, timeout=30)
@@ -169,13 +192,16 @@ class RaveloxWindow:
 
     # Message boxes.
 
-    def close_message_box(self, then_none_for=0.0):
+    def close_message_box(self, then_none_for=0.0, screenshot=None):
         """Expects exactly one message box titled "Ravelox" and closes it with
-        the Return key."""
+        the Return key, after a screenshot of it if asked for."""
         boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
         if len(boxes) != 1:
             raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
         box = boxes[0]
+        if screenshot is not None:
+            wait_until("the message box to be framed", lambda: self.frame_extents(box), timeout=5)
+            self.screenshot(screenshot, window=box)
         self._session.run("xdotool", "windowactivate", box, check=False)
         wait_until("the message box to get the focus",
                    lambda: self._session.run("xdotool", "getactivewindow",
@@ -189,10 +215,25 @@ class RaveloxWindow:
                 raise E2eFailure("a second message box followed the first")
             time.sleep(0.05)
 
+    def progress_dialog(self):
+        """The visible progress dialog's window id, or None."""
+        shown = [window for window in self._titled_ravelox() if self._is_progress(window)]
+        return shown[0] if shown else None
+
     def _message_boxes(self):
+        return [window for window in self._titled_ravelox() if not self._is_progress(window)]
+
+    def _titled_ravelox(self):
         out = self._session.run("xdotool", "search", "--onlyvisible", "--name",
                                 f"^{MESSAGE_BOX_TITLE}$", check=False)
         return out.split()
+
+    def _is_progress(self, window):
+        out = self._session.run("xprop", "-id", window, "WM_WINDOW_ROLE", check=False)
+        return f'"{PROGRESS_ROLE}"' in out
+
+    def running(self):
+        return self._process.poll() is None
 
     # The process.
 

@@ -42,6 +42,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True)
     parser.add_argument("--drag-source", required=True)
+    parser.add_argument("--wm-ping", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--skip-code", type=int, default=77)
     parser.add_argument("--timeout", type=int, default=75)
@@ -67,7 +68,7 @@ def main():
         path = make_inputs(inputs)
         with XSession(workdir) as session:
             print(f"X server on display {session.display}")
-            window = RaveloxWindow(session, args.program, args.drag_source)
+            window = RaveloxWindow(session, args.program, args.drag_source, args.wm_ping)
             SCENARIOS[args.scenario](window, path, args.screenshots)
         print(f"PASSED {args.scenario} in {time.monotonic() - started:.1f} s")
         return 0

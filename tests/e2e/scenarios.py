@@ -5,6 +5,7 @@ import os
 
 from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
+from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
 from ravelox_window import TITLE
 
 CLIENT_SIZE = (356, 244)
@@ -145,6 +146,7 @@ SCENARIOS = {
     "merge_modes": merge_modes,
     "list_commands": list_commands,
     "messages": messages,
+    **LONG_MERGE_SCENARIOS,
 }
 
 

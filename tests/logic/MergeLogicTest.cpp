@@ -166,6 +166,54 @@ private slots:
         QCOMPARE(p.focusListCalls(), focuses);
     }
 
+    // A cancel between copies starts no further copy; the close follows,
+    // then the message with the count. A failed copy's message comes
+    // before the close.
+    void cancelAndFailureAroundTheClose_data() {
+        QTest::addColumn<int>("failingCopy");
+        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<QStringList>("copies");
+        QTest::addColumn<QStringList>("beforeClose");
+        QTest::addColumn<QStringList>("afterClose");
+        const QStringList none;
+        const QStringList all{"copy /w/a", "copy /w/b", "copy /w/c"};
+        QTest::newRow("cancel before the first copy")
+            << 0 << 0 << none << none
+            << QStringList{"Merge cancelled: /w/out holds the first 0 of 3 files."};
+        QTest::newRow("cancel after the first copy")
+            << 0 << 1 << QStringList{"copy /w/a"} << none
+            << QStringList{"Merge cancelled: /w/out holds the first 1 of 3 files."};
+        QTest::newRow("cancel before the last copy")
+            << 0 << 2 << QStringList{"copy /w/a", "copy /w/b"} << none
+            << QStringList{"Merge cancelled: /w/out holds the first 2 of 3 files."};
+        QTest::newRow("cancel after the last copy is too late") << 0 << 3 << all << none << none;
+        QTest::newRow("a failed copy before the cancel")
+            << 2 << 2 << QStringList{"copy /w/a", "copy /w/b"} << QStringList{"Error: Copy File"}
+            << none;
+        QTest::newRow("failed copy, no cancel")
+            << 1 << -1 << QStringList{"copy /w/a"} << QStringList{"Error: Copy File"} << none;
+    }
+    void cancelAndFailureAroundTheClose() {
+        QFETCH(int, failingCopy);
+        QFETCH(int, cancelAfter);
+        QFETCH(QStringList, copies);
+        QFETCH(QStringList, beforeClose);
+        QFETCH(QStringList, afterClose);
+        setList({"/w/a", "/w/b", "/w/c"}, "/w/out");
+        w->engine.failCopy(failingCopy, -23);
+        w->engine.cancelAfterCopies(cancelAfter);
+        QStringList shownAtClose;
+        w->engine.setOnClose([&] { shownAtClose = toQt(w->platform.messages()); });
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(callTexts(w->engine),
+                 QStringList{"open /w/out 0 0"} + copies + QStringList{"close"});
+        QCOMPARE(shownAtClose, beforeClose);
+        QCOMPARE(toQt(w->platform.messages()), beforeClose + afterClose);
+        QCOMPARE(toQt(w->platform.items()), (QStringList{"/w/a", "/w/b", "/w/c"}));
+    }
+
     // The controls' values reach the engine as they stand.
     void openArguments_data() {
         QTest::addColumn<QString>("pathOut");

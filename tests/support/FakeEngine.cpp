@@ -28,5 +28,13 @@ int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
 
 int16_t FakeEngine::myCFileClose() {
     calls_.push_back({Call::Kind::Close, {}, 0, 0});
+    if (onClose_) {
+        onClose_();
+    }
     return closeResult_;
+}
+
+CopyRun FakeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
+    return copyEach(*this, paths, [this] { return cancelAfter_ >= 0 && copies_ >= cancelAfter_; },
+                    {});
 }

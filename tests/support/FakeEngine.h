@@ -1,11 +1,15 @@
 // The merge engine for tests: records every call in order and gives the
-// results that the test scripted (0, success, unless told otherwise).
+// results that the test scripted (0, success, unless told otherwise). It
+// runs the copies where it is called, one after the other, and the user can
+// cancel between two of them.
 #pragma once
 
 #include "MergeEngine.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeEngine : public MergeEngine {
@@ -23,6 +27,10 @@ public:
     // The copy with this 1-based call number gives result; the others 0.
     void failCopy(int callNumber, int16_t result);
     void setCloseResult(int16_t result) { closeResult_ = result; }
+    // The user cancels once this many copies have been made.
+    void cancelAfterCopies(int copies) { cancelAfter_ = copies; }
+    // Runs when the close is called, before it returns.
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
     const std::vector<Call> &calls() const { return calls_; }
     // The paths of the copy calls, in order.
@@ -31,6 +39,7 @@ public:
     int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
+    CopyRun myCFileCopyEach(const std::vector<std::u16string> &paths) override;
 
 private:
     int16_t openResult_ = 0;
@@ -38,5 +47,7 @@ private:
     int16_t failingCopyResult_ = 0;
     int16_t closeResult_ = 0;
     int copies_ = 0;
+    int cancelAfter_ = -1;
+    std::function<void()> onClose_;
     std::vector<Call> calls_;
 };

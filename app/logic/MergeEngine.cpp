@@ -1,0 +1,26 @@
+#include "MergeEngine.h"
+
+CopyRun MergeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
+    return copyEach(*this, paths, {}, {});
+}
+
+CopyRun MergeEngine::copyEach(MergeEngine &engine, const std::vector<std::u16string> &paths,
+                              const std::function<bool()> &cancelled,
+                              const std::function<void(std::size_t)> &starting) {
+    CopyRun run;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (cancelled && cancelled()) {
+            run.end = CopyRun::End::Cancelled;
+            return run;
+        }
+        if (starting) {
+            starting(i);
+        }
+        if (engine.myCFileCopy(paths[i]) != 0) {
+            run.end = CopyRun::End::CopyFailed;
+            return run;
+        }
+        run.copied = i + 1;
+    }
+    return run;
+}

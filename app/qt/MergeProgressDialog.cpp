@@ -1,0 +1,138 @@
+#include "MergeProgressDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+
+QString dataSize(double bytes) {
+    return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1,
+                                          QLocale::DataSizeIecFormat);
+}
+
+} // namespace
+
+MergeProgressDialog::MergeProgressDialog(QWidget *window)
+    : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      step_(new QLabel(this)), pathLabel_(new QLabel(this)), bar_(new QProgressBar(this)),
+      bytes_(new QLabel(this)), button_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("Ravelox"));
+    setWindowRole(QString::fromLatin1(kWindowRole));
+    setObjectName(QStringLiteral("MergeProgress"));
+    // The window's own refusal of input keeps the handlers out while a merge
+    // runs, and leaves the window's close box working, which a modal dialog
+    // would not.
+    setWindowModality(Qt::NonModal);
+    pathLabel_->setTextFormat(Qt::PlainText);
+    pathLabel_->setMinimumWidth(360);
+    step_->setTextFormat(Qt::PlainText);
+    bytes_->setTextFormat(Qt::PlainText);
+    bar_->setRange(0, kBarSteps);
+    bar_->setTextVisible(false);
+    button_->setAutoDefault(true);
+    button_->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(step_);
+    layout->addWidget(pathLabel_);
+    layout->addWidget(bar_);
+    layout->addWidget(bytes_);
+    layout->addLayout(buttons);
+    setFixedWidth(420);
+    connect(button_, &QPushButton::clicked, this, &MergeProgressDialog::buttonClicked);
+}
+
+QString MergeProgressDialog::step() const {
+    return step_->text();
+}
+
+QString MergeProgressDialog::bytes() const {
+    return bytes_->text();
+}
+
+void MergeProgressDialog::showStep(const QString &step, const QString &path) {
+    step_->setText(step);
+    if (path != path_) {
+        path_ = path;
+        elidePath();
+    }
+}
+
+void MergeProgressDialog::showBytes(std::uint64_t done, std::optional<std::uint64_t> total,
+                                    double bytesPerSecond) {
+    QString text = dataSize(static_cast<double>(done));
+    if (total && *total > 0) {
+        bar_->setRange(0, kBarSteps);
+        bar_->setValue(static_cast<int>(static_cast<double>(std::min(done, *total)) /
+                                        static_cast<double>(*total) * kBarSteps));
+        text += QStringLiteral(" of ") + dataSize(static_cast<double>(*total));
+    } else if (total) {
+        bar_->setRange(0, kBarSteps);
+        bar_->setValue(kBarSteps);
+    } else {
+        bar_->setRange(0, 0);
+    }
+    if (bytesPerSecond > 0.0) {
+        text += QStringLiteral(", ") + dataSize(bytesPerSecond) + QStringLiteral("/s");
+    }
+    bytes_->setText(text);
+}
+
+void MergeProgressDialog::reset() {
+    offeringEnd_ = false;
+    button_->setText(QStringLiteral("Cancel"));
+    button_->setEnabled(true);
+    bytes_->clear();
+    bar_->setRange(0, kBarSteps);
+    bar_->setValue(0);
+}
+
+void MergeProgressDialog::showCancelling() {
+    if (!offeringEnd_) {
+        button_->setEnabled(false);
+    }
+}
+
+void MergeProgressDialog::offerToEndProgram() {
+    offeringEnd_ = true;
+    button_->setText(QStringLiteral("End Ravelox"));
+    button_->setEnabled(true);
+    button_->setFocus(Qt::OtherFocusReason);
+}
+
+void MergeProgressDialog::buttonClicked() {
+    if (offeringEnd_) {
+        emit endProgramRequested();
+    } else {
+        emit cancelRequested();
+    }
+}
+
+void MergeProgressDialog::reject() {
+    // Once the button offers to end the program, Escape does nothing more:
+    // ending needs a deliberate click.
+    if (!offeringEnd_ && button_->isEnabled()) {
+        emit cancelRequested();
+    }
+}
+
+void MergeProgressDialog::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    elidePath();
+}
+
+void MergeProgressDialog::elidePath() {
+    pathLabel_->setText(
+        pathLabel_->fontMetrics().elidedText(path_, Qt::ElideMiddle, pathLabel_->width()));
+    pathLabel_->setToolTip(path_);
+}

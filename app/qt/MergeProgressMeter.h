@@ -1,0 +1,39 @@
+// How far a merge has got, in bytes of the inputs: the sizes of the inputs
+// copied so far, plus the part of the current input that the output's
+// growth shows, and the rate over the last second.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class MergeProgressMeter {
+public:
+    // One size per input, in copy order; nullopt where the input is no
+    // regular file (a FIFO, a device) and its size is not known.
+    void start(const std::vector<std::optional<std::uint64_t>> &sizes);
+
+    // `current`: the 0-based index of the input being copied; `outputSize`:
+    // the output's size now, if it has one; `seconds`: any steady clock.
+    void sample(std::size_t current, std::optional<std::uint64_t> outputSize, double seconds);
+
+    // Whether every input's size is known, so that `total` means something.
+    bool totalKnown() const { return totalKnown_; }
+    std::uint64_t total() const { return total_; }
+    std::uint64_t done() const { return done_; }
+    // Bytes per second over the last second of samples; 0 until there are two.
+    double rate() const;
+
+private:
+    std::vector<std::uint64_t> sizes_;
+    std::vector<std::uint64_t> before_; // bytes of the inputs before each one
+    bool totalKnown_ = false;
+    std::uint64_t total_ = 0;
+    std::uint64_t done_ = 0;
+    std::size_t current_ = 0;
+    std::uint64_t currentStart_ = 0; // output size when `current` was first seen
+    std::deque<std::pair<double, std::uint64_t>> recent_;
+};

@@ -1,0 +1,10 @@
+// Ending the program at once, as the exit button does (status 0), also
+// while a worker thread is stuck in a system call: no destructor runs and no
+// thread is joined; the system closes the files.
+#pragma once
+
+namespace ProgramEnd {
+
+[[noreturn]] void now();
+
+} // namespace ProgramEnd

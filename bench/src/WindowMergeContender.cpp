@@ -1,0 +1,52 @@
+#include "WindowMergeContender.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+WindowMergeContender::WindowMergeContender(bool callsOnUiThread)
+    : callsOnUiThread_(callsOnUiThread),
+      engine_([](const std::string &what) { throw std::runtime_error(what); }), window_(engine_) {
+    window_.engineCalls().setCallsOnUiThread(callsOnUiThread);
+    window_.start();
+    window_.controls().ChkOverWrite->setChecked(true);
+    // A failure's message box would wait for a user: note its text, close it.
+    boxCloser_.setInterval(20);
+    QObject::connect(&boxCloser_, &QTimer::timeout, &boxCloser_, [this] { closeMessageBox(); });
+    boxCloser_.start();
+}
+
+std::string WindowMergeContender::name() const {
+    return callsOnUiThread_ ? "window, engine on the UI thread"
+                            : "window, worker thread and progress";
+}
+
+void WindowMergeContender::closeMessageBox() {
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        message_ = box->text();
+        box->accept();
+    }
+}
+
+bool WindowMergeContender::merge(const std::vector<std::string> &inputs,
+                                 const std::string &output) {
+    FormMain &form = window_.form();
+    if (inputs != listed_) {
+        std::vector<std::u16string> dropped;
+        dropped.reserve(inputs.size());
+        for (const std::string &input : inputs) {
+            dropped.push_back(QString::fromStdString(input).toStdU16String());
+        }
+        form.CmdReset_Click();
+        form.PathInList_OLEDragDrop(std::move(dropped));
+        listed_ = inputs;
+        QApplication::processEvents();
+    }
+    window_.controls().PathOut->setText(QString::fromStdString(output));
+    message_.clear();
+    form.CmdGo_Click();
+    return message_.isEmpty();
+}

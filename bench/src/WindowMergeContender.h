@@ -1,0 +1,31 @@
+// The merge as a user makes it: the real window (offscreen) with its list
+// filled by a drop, the output typed into PathOut, overwrite ticked and a
+// click on CmdGo, through the program's own binding of libRavelox.so.
+// Either the engine's calls run on a worker thread behind the progress
+// machinery, as in the program, or on the UI thread, the reference.
+#pragma once
+
+#include "EngineLibrary.h"
+#include "MainWindow.h"
+#include "MergeContender.h"
+
+#include <QString>
+#include <QTimer>
+
+class WindowMergeContender : public MergeContender {
+public:
+    explicit WindowMergeContender(bool callsOnUiThread);
+
+    std::string name() const override;
+    bool merge(const std::vector<std::string> &inputs, const std::string &output) override;
+
+private:
+    void closeMessageBox();
+
+    bool callsOnUiThread_;
+    EngineLibrary engine_;
+    MainWindow window_;
+    std::vector<std::string> listed_;
+    QTimer boxCloser_;
+    QString message_;
+};

@@ -1,0 +1,119 @@
+"""Merges that take long or never end: the progress dialog, the window's
+answers to the window manager meanwhile, Cancel, "End Ravelox", the close
+box during a merge, and a FIFO output whose reader goes away."""
+
+import os
+import select
+import time
+
+from checks import E2eFailure, expect_equal, wait_until
+
+_MiB = 1 << 20
+_PART_SIZE = 256 * _MiB
+_PARTS = 12
+
+
+def long_merge(win, path, screenshots):
+    # Sparse inputs: they take no disk space and read as zeros.
+    parts = [path(f"part{number:02}.bin") for number in range(1, _PARTS + 1)]
+    for part in parts:
+        with open(part, "wb") as file:
+            file.truncate(_PART_SIZE)
+    win.drop(files=parts)
+    output = path("part01.mrg")
+
+    win.click("CmdGo")
+    dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
+    for _ in range(3):
+        win.ping(timeout=1.0)
+    win.screenshot(os.path.join(screenshots, "long_merge-progress.png"), window=dialog)
+    win.keys_into(dialog, "Escape")  # the same as Cancel
+    # "Merge cancelled: <output> holds the first K of 12 files."
+    win.close_message_box(then_none_for=0.3,
+                          screenshot=os.path.join(screenshots, "long_merge-cancelled.png"))
+
+    size = os.path.getsize(output)
+    os.remove(output)
+    if size >= _PARTS * _PART_SIZE or size % _PART_SIZE != 0:
+        raise E2eFailure(f"the cancelled merge left {size} bytes, not a whole number of the "
+                         f"first inputs short of all {_PARTS}")
+    win.ping(timeout=1.0)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def fifo_output(win, path, screenshots):
+    source = path("large.bin")
+    with open(source, "wb") as file:
+        file.write(bytes(range(256)) * 4096)  # 1 MiB, far more than a pipe holds
+    fifo = path("out.fifo")
+    os.mkfifo(fifo)
+    win.drop(files=[source])
+    win.replace_text("PathOut", fifo)
+    win.click("ChkOverWrite")
+
+    # The reader is there when the merge opens the output, takes a few
+    # bytes and goes away while the merge is writing.
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        win.click("CmdGo")
+        if not select.select([reader], [], [], 10)[0]:
+            raise E2eFailure("nothing was written into the FIFO")
+        got = os.read(reader, 16)
+    finally:
+        os.close(reader)
+    expect_equal("the first bytes in the FIFO", got, bytes(range(16)))
+    win.close_message_box(then_none_for=0.3)  # "Error: Copy File"
+    if not win.running():
+        raise E2eFailure("the program ended when the FIFO's reader went away")
+    win.ping(timeout=1.0)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def _silent_fifo(path):
+    """A FIFO with a writer that never writes: reading it waits for ever.
+    Gives its path and the writer's descriptor."""
+    fifo = path("silent.fifo")
+    os.mkfifo(fifo)
+    return fifo, os.open(fifo, os.O_RDWR)
+
+
+def stuck_input(win, path, screenshots):
+    fifo, writer = _silent_fifo(path)
+    try:
+        win.drop(files=[fifo])
+        win.click("CmdGo")
+        dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
+        win.ping(timeout=1.0)
+        win.keys_into(dialog, "Escape")
+        # The copy does not return; 2 s after Cancel the button offers to
+        # end the program.
+        time.sleep(2.5)
+        if not win.running() or win.progress_dialog() != dialog:
+            raise E2eFailure("the stuck merge did not keep its dialog up after Cancel")
+        win.screenshot(os.path.join(screenshots, "stuck_input-end-offered.png"), window=dialog)
+        win.keys_into(dialog, "Return")  # "End Ravelox"
+        expect_equal("exit status after End Ravelox", win.wait_exit(timeout=5), 0)
+    finally:
+        os.close(writer)
+
+
+def close_during_merge(win, path, screenshots):
+    fifo, writer = _silent_fifo(path)
+    try:
+        win.drop(files=[fifo])
+        win.click("CmdGo")
+        wait_until("the progress dialog", win.progress_dialog, timeout=10)
+        win.click_close_box()
+        expect_equal("exit status after the close box", win.wait_exit(timeout=5), 0)
+    finally:
+        os.close(writer)
+
+
+SCENARIOS = {
+    "long_merge": long_merge,
+    "fifo_output": fifo_output,
+    "stuck_input": stuck_input,
+    "close_during_merge": close_during_merge,
+}

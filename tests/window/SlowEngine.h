@@ -1,0 +1,42 @@
+// A merge engine for the window's tests of long merges: each copy takes a
+// set time or waits until the test lets it go, as a stuck input does. It
+// records every call and the thread that made it.
+#pragma once
+
+#include "MergeEngine.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class SlowEngine : public MergeEngine {
+public:
+    void setCopyTime(std::chrono::milliseconds time) { copyTime_ = time; }
+    // Copies wait from now on until release().
+    void holdCopies();
+    void release();
+
+    // "open <path>", "copy <path>", "close", in order.
+    QStringList calls() const;
+    // Whether any call was made on the thread that created the engine.
+    bool calledOnCreatingThread() const;
+
+    int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
+    int16_t myCFileCopy(const std::u16string &path) override;
+    int16_t myCFileClose() override;
+
+private:
+    void record(const QString &call);
+
+    const std::thread::id creatingThread_ = std::this_thread::get_id();
+    std::chrono::milliseconds copyTime_{0};
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool holding_ = false;
+    QStringList calls_;
+    std::vector<std::thread::id> threads_;
+};

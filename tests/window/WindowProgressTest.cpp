@@ -1,0 +1,255 @@
+// Long merges through the real window, offscreen, with an engine whose
+// copies take time or never return: the progress dialog, the refused input,
+// the cancel, "End Ravelox" and the close box; and that a quick merge shows
+// nothing at all.
+#include "BackgroundMergeEngine.h"
+#include "InputListView.h"
+#include "MergeProgressDialog.h"
+#include "SlowEngine.h"
+#include "WindowUnderTest.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+class WindowProgressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void quickMergeShowsNothing();
+    void longMergeShowsProgressAndRefusesInput();
+    void unknownSizesMakeTheBarIndeterminate();
+    void resizeDuringAMergeIsLaidOutAfterIt();
+    void cancelFinishesTheCurrentCopyThenCloses_data();
+    void cancelFinishesTheCurrentCopyThenCloses();
+    void stuckCopyOffersToEndTheProgram();
+    void closeBoxDuringAMergeEndsTheProgram();
+
+private:
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    void dropInputs(int count);
+    MergeProgressDialog *dialog() const { return w_->window().engineCalls().dialog(); }
+    bool dialogShown() const { return dialog() != nullptr && dialog()->isVisible(); }
+    // Runs `act` once `ready` holds, from a timer: inside the merge's
+    // event loop, while the click on CmdGo has not returned yet.
+    void once(std::function<bool()> ready, std::function<void()> act);
+    void clickGo() { QTest::mouseClick(w_->controls().CmdGo, Qt::LeftButton); }
+
+    std::unique_ptr<SlowEngine> engine_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowUnderTest> w_;
+    std::vector<std::unique_ptr<QTimer>> timers_;
+    int programEnds_ = 0;
+};
+
+void WindowProgressTest::init() {
+    engine_ = std::make_unique<SlowEngine>();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    w_ = std::make_unique<WindowUnderTest>(*engine_);
+    programEnds_ = 0;
+    w_->window().engineCalls().setProgramEnd([this] {
+        ++programEnds_;
+        // A real end takes the stuck copy with it; here it has to return.
+        engine_->release();
+    });
+}
+
+void WindowProgressTest::cleanup() {
+    timers_.clear();
+    w_.reset();
+    engine_.reset();
+    dir_.reset();
+}
+
+void WindowProgressTest::dropInputs(int count) {
+    QStringList paths;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = path(QStringLiteral("part%1.bin").arg(i));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(1000, 'x')) == 1000);
+        paths.append(name);
+    }
+    w_->dropFiles(paths);
+    QCOMPARE(w_->items().size(), count);
+}
+
+void WindowProgressTest::once(std::function<bool()> ready, std::function<void()> act) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(10);
+    QTimer *raw = timer.get();
+    connect(raw, &QTimer::timeout, raw, [raw, ready = std::move(ready), act = std::move(act)] {
+        if (ready()) {
+            raw->stop();
+            act();
+        }
+    });
+    raw->start();
+    timers_.push_back(std::move(timer));
+}
+
+void WindowProgressTest::quickMergeShowsNothing() {
+    dropInputs(3);
+    clickGo();
+    QCOMPARE(engine_->calls().size(), 5);
+    QVERIFY(!engine_->calledOnCreatingThread());
+    // The dialog is made only when it is first shown.
+    QVERIFY(dialog() == nullptr);
+    QVERIFY(w_->messages().shown().isEmpty());
+}
+
+void WindowProgressTest::longMergeShowsProgressAndRefusesInput() {
+    dropInputs(6);
+    engine_->setCopyTime(150ms);
+    const QStringList items = w_->items();
+    QString title;
+    QString step;
+    QString bytes;
+    FileDrop::Outcome drop;
+    QStringList itemsDuringMerge;
+    once([this] { return dialogShown(); },
+         [&] {
+             title = dialog()->windowTitle();
+             step = dialog()->step();
+             bytes = dialog()->bytes();
+             drop = w_->dropFiles({path("part1.bin")});
+             QTest::mouseClick(w_->controls().CmdReset, Qt::LeftButton);
+             QTest::keyClicks(w_->controls().PathOut, "typed");
+             itemsDuringMerge = w_->items();
+         });
+    clickGo();
+
+    QCOMPARE(title, QStringLiteral("Ravelox"));
+    QVERIFY2(QRegularExpression("^Merging file [1-6] of 6$").match(step).hasMatch(),
+             qPrintable(step));
+    QVERIFY2(bytes.contains(" of 5.9 KiB"), qPrintable(bytes));
+    QVERIFY(!drop.dropAccepted);
+    QCOMPARE(itemsDuringMerge, items);
+    QVERIFY(!w_->controls().PathOut->text().contains("typed"));
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(engine_->calls().size(), 8);
+    QVERIFY(w_->messages().shown().isEmpty());
+    // The window takes input again.
+    QCOMPARE(w_->dropFiles({path("part1.bin")}).dropAccepted, true);
+    QCOMPARE(w_->items().size(), 7);
+}
+
+void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
+    dropInputs(2);
+    const QByteArray fifo = QFile::encodeName(path("zfifo"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    w_->dropFiles({path("zfifo")});
+    engine_->setCopyTime(300ms);
+    int barMaximum = -1;
+    once([this] { return dialogShown(); }, [&] { barMaximum = dialog()->bar()->maximum(); });
+    clickGo();
+    QCOMPARE(barMaximum, 0);
+}
+
+void WindowProgressTest::resizeDuringAMergeIsLaidOutAfterIt() {
+    dropInputs(2);
+    engine_->setCopyTime(300ms);
+    const QSize listBefore = w_->controls().PathInList->size();
+    QSize listDuringMerge;
+    once([this] { return engine_->calls().size() >= 2; },
+         [&] { w_->window().resize(w_->window().size() + QSize(40, 30)); });
+    once([this] { return engine_->calls().size() >= 3; },
+         [&] { listDuringMerge = w_->controls().PathInList->size(); });
+    clickGo();
+    QCOMPARE(listDuringMerge, listBefore);
+    QCOMPARE(w_->controls().PathInList->size(), listBefore + QSize(40, 30));
+}
+
+void WindowProgressTest::cancelFinishesTheCurrentCopyThenCloses_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("the Cancel button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void WindowProgressTest::cancelFinishesTheCurrentCopyThenCloses() {
+    QFETCH(bool, byEscape);
+    dropInputs(8);
+    engine_->setCopyTime(200ms);
+    qsizetype callsAtCancel = 0;
+    once([this] { return dialogShown(); },
+         [&] {
+             callsAtCancel = engine_->calls().size();
+             if (byEscape) {
+                 QTest::keyClick(dialog(), Qt::Key_Escape);
+             } else {
+                 QTest::mouseClick(dialog()->button(), Qt::LeftButton);
+             }
+         });
+    clickGo();
+
+    // The copy under way when the user cancelled was finished (or the one
+    // just starting then), no other one started, and the close came before
+    // the message.
+    const QStringList calls = engine_->calls();
+    const qsizetype copies = calls.size() - 2;
+    QVERIFY(copies == callsAtCancel - 1 || copies == callsAtCancel);
+    QVERIFY(copies >= 1 && copies < 8);
+    QCOMPARE(calls.last(), QStringLiteral("close"));
+    QCOMPARE(w_->messages().texts(),
+             QStringList{QStringLiteral("Merge cancelled: %1 holds the first %2 of 8 files.")
+                             .arg(w_->controls().PathOut->text())
+                             .arg(copies)});
+    QCOMPARE(programEnds_, 0);
+}
+
+void WindowProgressTest::stuckCopyOffersToEndTheProgram() {
+    dropInputs(3);
+    engine_->holdCopies();
+    bool disabledAfterCancel = false;
+    QString textAfterCancel;
+    once([this] { return dialogShown(); },
+         [&] {
+             QTest::mouseClick(dialog()->button(), Qt::LeftButton);
+             disabledAfterCancel = !dialog()->button()->isEnabled();
+             textAfterCancel = dialog()->button()->text();
+         });
+    once([this] { return dialogShown() && dialog()->button()->text() == "End Ravelox"; },
+         [&] {
+             // Escape does not end the program; the button does.
+             QTest::keyClick(dialog(), Qt::Key_Escape);
+             QCOMPARE(programEnds_, 0);
+             QVERIFY(dialog()->button()->isEnabled());
+             QTest::mouseClick(dialog()->button(), Qt::LeftButton);
+         });
+    clickGo();
+
+    QCOMPARE(textAfterCancel, QStringLiteral("Cancel"));
+    QVERIFY(disabledAfterCancel);
+    QCOMPARE(programEnds_, 1);
+    QCOMPARE(engine_->calls(), (QStringList{"open " + w_->controls().PathOut->text(),
+                                            "copy " + path("part1.bin"), "close"}));
+}
+
+void WindowProgressTest::closeBoxDuringAMergeEndsTheProgram() {
+    dropInputs(2);
+    engine_->holdCopies();
+    once([this] { return engine_->calls().size() >= 2; }, [&] { w_->window().close(); });
+    clickGo();
+    QCOMPARE(programEnds_, 1);
+    // The copy, let go by the stand-in for the end, finished with the close.
+    QCOMPARE(engine_->calls().last(), QStringLiteral("close"));
+}
+
+QTEST_MAIN(WindowProgressTest)
+#include "WindowProgressTest.moc"
