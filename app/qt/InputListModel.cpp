@@ -1,5 +1,7 @@
 #include "InputListModel.h"
 
+#include "PathCodec.h"
+
 #include <QMetaObject>
 
 int InputListModel::rowCount(const QModelIndex &parent) const {
@@ -8,10 +10,12 @@ int InputListModel::rowCount(const QModelIndex &parent) const {
 
 QVariant InputListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.column() != 0 || index.row() >= texts_.size() ||
-        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+        role != Qt::DisplayRole) {
         return {};
     }
-    return texts_[index.row()];
+    // A path keeps the bytes that are not UTF-8 as escapes; the screen shows
+    // a stand-in for each.
+    return PathCodec::displayText(texts_[index.row()]);
 }
 
 QVariant InputListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,4 +1,6 @@
-// The rows of the input list: one path per row, in the order of adding.
+// The rows of the input list: one path per row, in the order of adding. The
+// rows hold the paths as the file system spells them (PathCodec's text); the
+// views get them as the screen shows them.
 #pragma once
 
 #include <QAbstractListModel>

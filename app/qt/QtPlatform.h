@@ -1,6 +1,7 @@
 // The platform operations on the real Qt window.
 #pragma once
 
+#include "DirectoryTest.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
@@ -44,4 +45,6 @@ private:
     class QToolButton *button(CommandButton button) const;
 
     WindowControls controls_;
+    DirectoryTest directoryTest_;
+    bool forgetScheduled_ = false;
 };
