@@ -1,14 +1,20 @@
 #include "DirectoryTest.h"
 
 #include <dirent.h>
+#include <functional>
+#include <string_view>
 #include <sys/stat.h>
-#include <vector>
 
 namespace {
 
 bool statSaysDirectory(const QByteArray &path) {
     struct stat st;
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::size_t hashOf(QByteArrayView name) {
+    return std::hash<std::string_view>()(
+        std::string_view(name.data(), static_cast<std::size_t>(name.size())));
 }
 
 } // namespace
@@ -18,22 +24,17 @@ bool DirectoryTest::isDirectory(const QByteArray &path) {
     if (slash < 0 || slash == path.size() - 1) {
         return statSaysDirectory(path);
     }
-    const QByteArray folder = slash == 0 ? QByteArray("/") : path.first(slash);
+    const QByteArrayView folder = slash == 0 ? QByteArrayView("/") : path.first(slash);
     if (folder != folder_) {
         // A lone path is cheaper to examine than its folder to read.
         forget();
-        folder_ = folder;
+        folder_ = folder.toByteArray();
         return statSaysDirectory(path);
     }
     if (!listed_ && !readListing()) {
         return statSaysDirectory(path);
     }
-    const auto entry = types_.find(std::string_view(
-        path.constData() + slash + 1, static_cast<std::size_t>(path.size() - slash - 1)));
-    if (entry == types_.end()) {
-        return statSaysDirectory(path);
-    }
-    switch (entry->second) {
+    switch (typeOf(QByteArrayView(path).sliced(slash + 1))) {
     case DT_DIR:
         return true;
     case DT_LNK:
@@ -47,8 +48,9 @@ bool DirectoryTest::isDirectory(const QByteArray &path) {
 void DirectoryTest::forget() {
     folder_.clear();
     listed_ = false;
-    types_.clear();
     names_.clear();
+    entries_.clear();
+    slots_.clear();
 }
 
 bool DirectoryTest::readListing() {
@@ -56,20 +58,46 @@ bool DirectoryTest::readListing() {
     if (dir == nullptr) {
         return false;
     }
-    // First the names into one buffer, then the table pointing into it: the
-    // buffer must not move once the table refers to it.
-    std::vector<std::pair<qsizetype, unsigned char>> entries;
     while (const dirent *entry = ::readdir(dir)) {
-        entries.emplace_back(names_.size(), entry->d_type);
-        names_.append(entry->d_name);
-        names_.append('\0');
+        const std::size_t length = std::char_traits<char>::length(entry->d_name);
+        entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()),
+                                 static_cast<std::uint16_t>(length), entry->d_type});
+        names_.append(entry->d_name, static_cast<qsizetype>(length));
     }
     ::closedir(dir);
-    types_.reserve(entries.size());
-    for (const auto &[offset, type] : entries) {
-        const char *name = names_.constData() + offset;
-        types_.emplace(std::string_view(name), type);
+    std::size_t size = 16;
+    while (size < entries_.size() * 2) {
+        size *= 2;
+    }
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &entry = entries_[i];
+        const std::size_t hash = hashOf(QByteArrayView(names_).sliced(entry.offset, entry.length));
+        std::size_t slot = hash;
+        while (slots_[slot & (size - 1)] != 0) {
+            ++slot;
+        }
+        slots_[slot & (size - 1)] = (static_cast<std::uint64_t>(hash >> 32) << 32) | (i + 1);
     }
     listed_ = true;
     return true;
+}
+
+unsigned char DirectoryTest::typeOf(QByteArrayView name) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t hash = hashOf(name);
+    const std::uint64_t tag = static_cast<std::uint64_t>(hash >> 32) << 32;
+    for (std::size_t slot = hash;; ++slot) {
+        const std::uint64_t value = slots_[slot & mask];
+        if (value == 0) {
+            return DT_UNKNOWN;
+        }
+        if ((value & 0xFFFFFFFF00000000u) != tag) {
+            continue;
+        }
+        const Entry &entry = entries_[(value & 0xFFFFFFFFu) - 1];
+        if (QByteArrayView(names_).sliced(entry.offset, entry.length) == name) {
+            return entry.type;
+        }
+    }
 }

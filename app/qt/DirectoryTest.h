@@ -6,9 +6,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
-#include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 class DirectoryTest {
 public:
@@ -20,11 +21,23 @@ public:
     bool holdsListing() const { return listed_; }
 
 private:
+    struct Entry {
+        std::uint32_t offset;
+        std::uint16_t length;
+        unsigned char type;
+    };
+
     bool readListing();
+    // The d_type of a name in the listing; nothing found is DT_UNKNOWN.
+    unsigned char typeOf(QByteArrayView name) const;
 
     QByteArray folder_;
     bool listed_ = false;
-    // The names point into names_.
+    // The names one after another, the entries pointing into them, and an
+    // open-addressing table whose slots hold the upper half of a name's hash
+    // and its entry's number + 1 (0 for a free slot): most probes that miss
+    // are told apart without reading the entry.
     QByteArray names_;
-    std::unordered_map<std::string_view, unsigned char> types_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_;
 };

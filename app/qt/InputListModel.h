@@ -5,7 +5,9 @@
 
 #include <QAbstractListModel>
 #include <QString>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 class InputListModel : public QAbstractListModel {
     Q_OBJECT
@@ -18,7 +20,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setHeader(const QString &header);
-    void append(const QString &text);
+    void append(std::u16string text);
     // Empties the list and starts a rebuild: the rows appended from now on
     // reach the views in one reset when finishRebuild() runs, instead of one
     // insertion each (a sort re-adds up to 32767 rows).
@@ -27,12 +29,12 @@ public:
     // (selection, focus, sizes) must run it first. The event loop runs it
     // too, so no rebuild outlives the handler that started it.
     void finishRebuild();
-    const QString &text(int row) const { return texts_[row]; }
+    const std::u16string &text(int row) const { return texts_[static_cast<std::size_t>(row)]; }
 
 private:
     void startRebuild();
 
-    QStringList texts_;
+    std::vector<std::u16string> texts_;
     QString header_;
     bool rebuilding_ = false;
 };

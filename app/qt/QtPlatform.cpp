@@ -75,11 +75,11 @@ int16_t QtPlatform::listItemCount() {
 }
 
 std::u16string QtPlatform::itemText(int16_t position) {
-    return controls_.inputList->text(position - 1).toStdU16String();
+    return controls_.inputList->text(position - 1);
 }
 
-void QtPlatform::addItem(const std::u16string &text) {
-    controls_.inputList->append(toQString(text));
+void QtPlatform::addItem(std::u16string text) {
+    controls_.inputList->append(std::move(text));
 }
 
 // Clearing the list, or adding to an empty one, starts a rebuild of the
