@@ -5,8 +5,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QSysInfo>
+#include <QToolTip>
 
 InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setRootIsDecorated(false);
@@ -22,6 +26,56 @@ InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
+    header()->viewport()->installEventFilter(this);
+}
+
+// The rows and the header would show their own tool tips (none): the list's
+// covers them all.
+bool InputListView::showListToolTip(QEvent *event, QWidget *over) {
+    if (event->type() != QEvent::ToolTip) {
+        return false;
+    }
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), toolTip(), over);
+    return true;
+}
+
+bool InputListView::viewportEvent(QEvent *event) {
+    return showListToolTip(event, viewport()) || QTreeView::viewportEvent(event);
+}
+
+bool InputListView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == header()->viewport() && showListToolTip(event, header()->viewport())) {
+        return true;
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+// An empty list has no current row to carry the focus rectangle: it goes
+// round the rows' area instead.
+void InputListView::paintEvent(QPaintEvent *event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus() || currentIndex().isValid()) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    // Styles draw focus only once the keyboard has moved it; the list has it
+    // from the start.
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    focus.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void InputListView::focusInEvent(QFocusEvent *event) {
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void InputListView::focusOutEvent(QFocusEvent *event) {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 // Every drag is accepted, so that a drop without file names can be answered.

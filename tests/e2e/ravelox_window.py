@@ -49,9 +49,9 @@ class RaveloxWindow:
     def title(self):
         return self._session.run("xdotool", "getwindowname", self.id).rstrip("\n")
 
-    def geometry(self):
+    def geometry(self, window=None):
         """Client area: (x, y, width, height) in screen pixels."""
-        out = self._session.run("xwininfo", "-id", self.id)
+        out = self._session.run("xwininfo", "-id", window or self.id)
         values = {key: int(value) for key, value in re.findall(
             r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)", out,
             re.MULTILINE)}
@@ -61,9 +61,10 @@ class RaveloxWindow:
     def size(self):
         return self.geometry()[2:]
 
-    def frame_extents(self):
+    def frame_extents(self, window=None):
         """(left, right, top, bottom) of the frame, or None while unmanaged."""
-        out = self._session.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS", check=False)
+        out = self._session.run("xprop", "-id", window or self.id, "_NET_FRAME_EXTENTS",
+                                check=False)
         numbers = re.findall(r"\d+", out.partition("=")[2])
         return tuple(map(int, numbers)) if len(numbers) == 4 else None
 
@@ -82,10 +83,12 @@ class RaveloxWindow:
             raise E2eFailure(f"{error}: the client area is {self.size()}, "
                              f"not {expected}") from None
 
-    def screenshot(self, path):
-        """The window with its frame, cut from the whole screen."""
-        x, y, width, height = self.geometry()
-        left, right, top, bottom = self.frame_extents()
+    def screenshot(self, path, window=None):
+        """The window (or another, by id) with its frame, cut from the whole
+        screen."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = wait_until("the window's frame",
+                                              lambda: self.frame_extents(window), timeout=5)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self._session.run("import", "-window", "root", "-crop",
                           f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
@@ -129,14 +132,15 @@ class RaveloxWindow:
         self.click("SepaMode", across=0.25)
         self.keys("Up", "Up", *["Down"] * position)
 
-    def drop(self, files=None, text=None, message_boxes=0):
+    def drop(self, files=None, text=None, message_boxes=0, screenshot=None):
         """Drags files (or text) from another program onto the input list and
-        closes the message boxes that the drop is expected to show."""
+        closes the message boxes that the drop is expected to show (the first
+        after a screenshot, when given a path)."""
         drag = FileDrag(self._session, self._drag_source, files=files, text=text)
         try:
             drag.drop_at(self.point("PathInList"))
-            for _ in range(message_boxes):
-                self.close_message_box()
+            for number in range(message_boxes):
+                self.close_message_box(screenshot=screenshot if number == 0 else None)
             # The target finishes the drop only when its handler has
             # returned, so no further message box of this drop can follow.
             try:
@@ -169,13 +173,15 @@ class RaveloxWindow:
 
     # Message boxes.
 
-    def close_message_box(self, then_none_for=0.0):
+    def close_message_box(self, then_none_for=0.0, screenshot=None):
         """Expects exactly one message box titled "Ravelox" and closes it with
-        the Return key."""
+        the Return key, after a screenshot of it when given a path."""
         boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
         if len(boxes) != 1:
             raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
         box = boxes[0]
+        if screenshot is not None:
+            self.screenshot(screenshot, window=box)
         self._session.run("xdotool", "windowactivate", box, check=False)
         wait_until("the message box to get the focus",
                    lambda: self._session.run("xdotool", "getactivewindow",

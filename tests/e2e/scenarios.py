@@ -121,7 +121,9 @@ def list_commands(win, path, screenshots):
 
 def messages(win, path, screenshots):
     a, c = path("a.txt"), path("c.txt")
-    win.drop(text="no file names here", message_boxes=1)  # "Illegal Dropped Files"
+    # "Illegal Dropped Files", in a box wide enough for its whole title.
+    win.drop(text="no file names here", message_boxes=1,
+             screenshot=os.path.join(screenshots, "messages-illegal-drop.png"))
     win.drop(files=[c, path("sub"), a], message_boxes=1)  # ".../sub is folder, ignored."
     output = path("a.mrg")
     win.merge(output, expected_merge([a, c]))
