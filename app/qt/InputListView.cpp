@@ -5,12 +5,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QSysInfo>
-#include <QToolTip>
 
 InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setRootIsDecorated(false);
@@ -26,28 +24,6 @@ InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
-    header()->viewport()->installEventFilter(this);
-}
-
-// The rows and the header would show their own tool tips (none): the list's
-// covers them all.
-bool InputListView::showListToolTip(QEvent *event, QWidget *over) {
-    if (event->type() != QEvent::ToolTip) {
-        return false;
-    }
-    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), toolTip(), over);
-    return true;
-}
-
-bool InputListView::viewportEvent(QEvent *event) {
-    return showListToolTip(event, viewport()) || QTreeView::viewportEvent(event);
-}
-
-bool InputListView::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == header()->viewport() && showListToolTip(event, header()->viewport())) {
-        return true;
-    }
-    return QTreeView::eventFilter(watched, event);
 }
 
 // An empty list has no current row to carry the focus rectangle: it goes

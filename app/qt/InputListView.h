@@ -1,7 +1,7 @@
 // The input list control: a one-column report view that hands every drop,
-// with or without file names, to the window. Its tool tip covers the whole
-// list, rows and header included, and it shows its focus also while it has
-// no current row to draw it on.
+// with or without file names, to the window. Its rows have no tool tips of
+// their own (the model gives none), so the list's covers them; it shows its
+// focus also while it has no current row to draw it on.
 #pragma once
 
 #include <QTreeView>
@@ -29,14 +29,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool showListToolTip(QEvent *event, QWidget *over);
-
     DropHandler dropHandler_;
 };
