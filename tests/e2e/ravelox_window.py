@@ -132,11 +132,13 @@ class RaveloxWindow:
         self.click("SepaMode", across=0.25)
         self.keys("Up", "Up", *["Down"] * position)
 
-    def drop(self, files=None, text=None, message_boxes=0, screenshot=None):
-        """Drags files (or text) from another program onto the input list and
-        closes the message boxes that the drop is expected to show (the first
-        after a screenshot, when given a path)."""
-        drag = FileDrag(self._session, self._drag_source, files=files, text=text)
+    def drop(self, files=None, text=None, uri_list=None, message_boxes=0, screenshot=None):
+        """Drags files (or text, or a file of text/uri-list bytes) from another
+        program onto the input list and closes the message boxes that the drop
+        is expected to show (the first after a screenshot, when given a
+        path)."""
+        drag = FileDrag(self._session, self._drag_source, files=files, text=text,
+                        uri_list=uri_list)
         try:
             drag.drop_at(self.point("PathInList"))
             for number in range(message_boxes):
@@ -151,6 +153,17 @@ class RaveloxWindow:
                 raise
         finally:
             drag.end()
+
+    def drop_refused(self, control, files, across=0.5):
+        """Drags files onto a control that must refuse them."""
+        drag = FileDrag(self._session, self._drag_source, files=files)
+        try:
+            drag.refused_at(self.point(control, across))
+            drag.wait_released()
+        finally:
+            drag.end()
+        if self._message_boxes():
+            raise E2eFailure(f"a refused drop onto {control} showed a message box")
 
     def merge(self, output, expected, keep_existing=False):
         """Clicks the merge button and waits for the output's bytes."""

@@ -2,6 +2,7 @@
 window, a folder of its own for files, and the folder for screenshots."""
 
 import os
+import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
@@ -142,11 +143,60 @@ def messages(win, path, screenshots):
     expect_equal("exit status after the close box", win.wait_exit(), 0)
 
 
+# Names from old archives: Latin-1 and Shift_JIS bytes, a lone 0xFF, and
+# U+FFFD itself beside the bytes that a careless reading turns into it.
+_ODD_NAMES = [b"x\xff.txt", b"\x93\xfa\x96\x7b.txt", b"caf\xe9.txt", b"\xff",
+              b"x\xef\xbf\xbd.txt", b"x\xfe.txt"]
+
+
+def _list_order(name):
+    # The list sorts by UTF-16 code units of its texts, in which each stray
+    # byte b stands as U+DC00 + b.
+    return name.decode("utf-8", "surrogateescape").encode("utf-16-be", "surrogatepass")
+
+
+def names(win, path, screenshots):
+    folder = os.fsencode(path(""))
+    uri_list = b""
+    for name in _ODD_NAMES:
+        with open(folder + name, "wb") as file:
+            file.write(b"contents of " + name + b"\n")
+        uri_list += b"file://" + urllib.parse.quote_from_bytes(folder + name, "/").encode() + b"\r\n"
+    list_file = path("dropped-uri-list")
+    with open(list_file, "wb") as file:
+        file.write(uri_list)
+    win.drop(uri_list=list_file)
+    win.screenshot(os.path.join(screenshots, "names-after-drop.png"))
+
+    inputs = [folder + name for name in sorted(_ODD_NAMES, key=_list_order)]
+    proposal = inputs[0].rpartition(b".")[0] + b".mrg"
+    win.choose_separator_mode(1)
+    win.merge(proposal, expected_merge(inputs, mode=1))
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def refused_drops(win, path, screenshots):
+    # Files that miss the list land on no text box.
+    for control, across in (("PathOut", 0.5), ("ExtDefault", 0.5), ("SepaMode", 0.3)):
+        win.drop_refused(control, [path("a.txt")], across)
+    # The text boxes kept their texts: the next drop proposes the output
+    # from the start-up extension, and the merge writes no separators.
+    win.drop(files=[path("b.txt"), path("a.txt")])
+    win.merge(path("a.mrg"), expected_merge([path("a.txt"), path("b.txt")], mode=0))
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
 SCENARIOS = {
     "window": window,
     "merge_modes": merge_modes,
     "list_commands": list_commands,
     "messages": messages,
+    "names": names,
+    "refused_drops": refused_drops,
 }
 
 
