@@ -1,6 +1,7 @@
 """The running program as a user meets it: one window, found by its title,
 driven with the pointer and the keyboard through xdotool."""
 
+import json
 import os
 import re
 import time
@@ -93,6 +94,16 @@ class RaveloxWindow:
         self._session.run("import", "-window", "root", "-crop",
                           f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
                           "+repage", path, timeout=20)
+
+    def accessible_tree(self, timeout=20):
+        """The window's AT-SPI tree, as a screen reader reads it."""
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+        out = self._session.run("/usr/bin/python3", script, TITLE, str(timeout),
+                                timeout=timeout + 10, check=False)
+        tree = json.loads(out) if out.strip() else None
+        if tree is None:
+            raise E2eFailure(f"no AT-SPI frame named {TITLE!r} on the session bus")
+        return tree
 
     # The user's hands.
 

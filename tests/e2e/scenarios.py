@@ -1,6 +1,7 @@
 """The walks through the program, one per ctest test. Each gets a started
 window, a folder of its own for files, and the folder for screenshots."""
 
+import json
 import os
 import urllib.parse
 
@@ -190,6 +191,58 @@ def refused_drops(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
+def _descendants(node):
+    for child in node["children"]:
+        yield child
+        yield from _descendants(child)
+
+
+def _relation(node, kind):
+    return next((targets for nick, targets in node["relations"] if nick == kind), [])
+
+
+def _one(nodes, what, test):
+    found = [node for node in nodes if test(node)]
+    if len(found) != 1:
+        raise E2eFailure(f"{len(found)} objects in the AT-SPI tree are {what}, not one")
+    return found[0]
+
+
+def accessibility(win, path, screenshots):
+    frame = win.accessible_tree()
+    os.makedirs(screenshots, exist_ok=True)
+    with open(os.path.join(screenshots, "accessibility-tree.json"), "w") as file:
+        json.dump(frame, file, ensure_ascii=False, indent=1)
+    expect_equal("role of the window", frame["role"], "frame")
+    nodes = list(_descendants(frame))
+
+    listed = _one(nodes, "named 'Input files'", lambda n: n["name"] == "Input files")
+    expect_equal("description of the list", listed["description"], "Drop Input Files Here!!")
+    for label, name, role in (("出　力", "Output file", "text"),
+                              ("拡張子", "Default extension", "text")):
+        box = _one(nodes, f"named {name!r}", lambda n: n["name"] == name and n["role"] == role)
+        expect_equal(f"labels of {name!r}", _relation(box, "labelled-by"), [label])
+    combo = _one(nodes, "combo boxes", lambda n: n["role"] == "combo box")
+    expect_equal("labels of the separator mode box", _relation(combo, "labelled-by"), ["区切り"])
+    _one(list(_descendants(combo)), "the box's text field named 'Separator mode'",
+         lambda n: n["role"] == "text" and n["name"] == "Separator mode")
+    for label in ("出　力", "拡張子", "区切り"):
+        node = _one(nodes, f"labels {label!r}", lambda n: n["role"] == "label" and n["name"] == label)
+        if not _relation(node, "label-for"):
+            raise E2eFailure(f"the label {label!r} labels nothing")
+    buttons = sorted(n["name"] for n in nodes if n["role"] == "push button")
+    expect_equal("names of the buttons", buttons, sorted([
+        "Up", "Down", "Sort ascending", "Sort descending", "Remove the selected file",
+        "Do Merge", "Exit", "Reset"]))
+    _one(nodes, "the check box '上書'", lambda n: n["role"] == "check box" and n["name"] == "上書")
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+# Scenarios that read the AT-SPI tree, on a session bus of their own.
+ACCESSIBILITY_SCENARIOS = {"accessibility"}
+
 SCENARIOS = {
     "window": window,
     "merge_modes": merge_modes,
@@ -197,6 +250,7 @@ SCENARIOS = {
     "messages": messages,
     "names": names,
     "refused_drops": refused_drops,
+    "accessibility": accessibility,
 }
 
 
