@@ -1,11 +1,11 @@
 #include "FormMain.h"
 
 #include "Module1.h"
+#include "OrdinalSort.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -29,46 +29,6 @@ template <typename Visit> bool ForEachPosition(int16_t count, Visit visit) {
         }
     }
     return true;
-}
-
-// The number of leading code units that all texts share: the paths of one
-// list mostly share long folder names, which no comparison needs to read.
-std::size_t CommonPrefixLength(const std::vector<std::u16string> &texts) {
-    if (texts.empty()) {
-        return 0;
-    }
-    std::size_t common = texts.front().size();
-    for (const auto &text : texts) {
-        common = std::min(common, text.size());
-        std::size_t i = 0;
-        while (i < common && text[i] == texts.front()[i]) {
-            ++i;
-        }
-        common = i;
-    }
-    return common;
-}
-
-// Ordinal on UTF-16 code units, like the strings' own operator<, for texts
-// whose first `skip` units are equal; it compares four units at a time.
-bool OrdinalLess(const std::u16string &a, const std::u16string &b, std::size_t skip) {
-    const std::size_t common = std::min(a.size(), b.size());
-    std::size_t i = skip;
-    for (; i + 4 <= common; i += 4) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a.data() + i, sizeof x);
-        std::memcpy(&y, b.data() + i, sizeof y);
-        if (x != y) {
-            break;
-        }
-    }
-    for (; i < common; ++i) {
-        if (a[i] != b[i]) {
-            return a[i] < b[i];
-        }
-    }
-    return a.size() < b.size();
 }
 
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
@@ -204,15 +164,7 @@ void FormMain::CmdSort_Click(int16_t index) {
 
 void FormMain::SortInputList(int16_t direction) {
     std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
-    // Ordinal on UTF-16 code units; stable, so equal texts keep their order.
-    const std::size_t skip = CommonPrefixLength(texts);
-    if (direction == 0) {
-        std::stable_sort(texts.begin(), texts.end(),
-                         [skip](const auto &a, const auto &b) { return OrdinalLess(a, b, skip); });
-    } else {
-        std::stable_sort(texts.begin(), texts.end(),
-                         [skip](const auto &a, const auto &b) { return OrdinalLess(b, a, skip); });
-    }
+    OrdinalSort::sort(texts, direction != 0);
     RefillList(platform_, std::move(texts));
     platform_.selectItem(1);
 }
