@@ -1,11 +1,11 @@
 #include "FormMain.h"
 
 #include "Module1.h"
+#include "OrdinalSort.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -32,29 +32,6 @@ template <typename Visit> bool ForEachPosition(int16_t count, Visit visit) {
     return true;
 }
 
-// Ordinal on UTF-16 code units, like the strings' own operator<, but it skips
-// the common prefix four units at a time: the paths in one list mostly share
-// long folder names.
-bool OrdinalLess(const std::u16string &a, const std::u16string &b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    for (; i + 4 <= common; i += 4) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a.data() + i, sizeof x);
-        std::memcpy(&y, b.data() + i, sizeof y);
-        if (x != y) {
-            break;
-        }
-    }
-    for (; i < common; ++i) {
-        if (a[i] != b[i]) {
-            return a[i] < b[i];
-        }
-    }
-    return a.size() < b.size();
-}
-
 std::u16string DecimalText(std::size_t number) {
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
@@ -70,10 +47,11 @@ std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t c
     return texts;
 }
 
-void RefillList(PlatformOperations &platform, const std::vector<std::u16string> &texts) {
+// Hands the texts over to the list.
+void RefillList(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
     platform.clearList();
-    for (const auto &text : texts) {
-        platform.addItem(text);
+    for (auto &text : texts) {
+        platform.addItem(std::move(text));
     }
 }
 
@@ -198,14 +176,8 @@ void FormMain::CmdSort_Click(int16_t index) {
 
 void FormMain::SortInputList(int16_t direction) {
     std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
-    // Ordinal on UTF-16 code units; stable, so equal texts keep their order.
-    if (direction == 0) {
-        std::stable_sort(texts.begin(), texts.end(), OrdinalLess);
-    } else {
-        std::stable_sort(texts.begin(), texts.end(),
-                         [](const auto &a, const auto &b) { return OrdinalLess(b, a); });
-    }
-    RefillList(platform_, texts);
+    OrdinalSort::sort(texts, direction != 0);
+    RefillList(platform_, std::move(texts));
     platform_.selectItem(1);
 }
 
@@ -217,7 +189,7 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
         platform_.messageBox(u"Illegal Dropped Files");
         return;
     }
-    for (const auto &path : droppedPaths) {
+    for (auto &path : droppedPaths) {
         if (platform_.isDirectory(path)) {
             platform_.messageBox(path + u" is folder, ignored.");
             continue;
@@ -226,7 +198,7 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
             platform_.messageBox(kListFullMessage);
             break;
         }
-        platform_.addItem(path);
+        platform_.addItem(std::move(path));
         ++count;
     }
     std::vector<std::u16string>().swap(droppedPaths);
@@ -261,7 +233,7 @@ void FormMain::CmdDelete_Click() {
         } else {
             std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
             texts.erase(texts.begin() + (selected - 1));
-            RefillList(platform_, texts);
+            RefillList(platform_, std::move(texts));
             platform_.selectItem(selected < count ? selected : static_cast<int16_t>(selected - 1));
         }
     }
@@ -294,7 +266,7 @@ void FormMain::MoveSelectedItem(int16_t direction) {
         std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
         std::swap(texts[static_cast<std::size_t>(upper - 1)],
                   texts[static_cast<std::size_t>(lower - 1)]);
-        RefillList(platform_, texts);
+        RefillList(platform_, std::move(texts));
         platform_.selectItem(static_cast<int16_t>(moved));
     }
     platform_.focusList();

@@ -2,11 +2,11 @@
 
 #include "MergeProgressDialog.h"
 #include "MergeProgressMeter.h"
+#include "PathCodec.h"
 #include "ProgramEnd.h"
 #include "WindowInputBlock.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -60,7 +60,7 @@ int16_t BackgroundMergeEngine::myCFileOpen(const std::u16string &path, int16_t m
     current_ = 0;
     meterStarted_ = false;
     outputPath_ = QString::fromStdU16String(path);
-    outputName_ = QFile::encodeName(outputPath_);
+    outputName_ = PathCodec::encode(outputPath_);
     clock_.start();
     if (dialog_) {
         dialog_->reset();
@@ -178,7 +178,7 @@ void BackgroundMergeEngine::updateProgress() {
         std::vector<std::optional<std::uint64_t>> sizes;
         sizes.reserve(inputs_->size());
         for (const std::u16string &input : *inputs_) {
-            sizes.push_back(regularFileSize(QFile::encodeName(QString::fromStdU16String(input))));
+            sizes.push_back(regularFileSize(PathCodec::encode(QStringView(input))));
         }
         meter_->start(sizes);
         meterStarted_ = true;

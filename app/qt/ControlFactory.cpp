@@ -1,6 +1,8 @@
 #include "ControlFactory.h"
 
+#include "ButtonFaceStyle.h"
 #include "InputListView.h"
+#include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "Twips.h"
 
@@ -50,6 +52,7 @@ QToolButton *button(QWidget *parent, const QIcon &icon, QSize pictureSize, const
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     button->setAutoRaise(false);
+    button->setStyle(ButtonFaceStyle::instance());
     paintBackground(button);
     place(button, at);
     return button;
@@ -90,6 +93,10 @@ QToolButton *iconButton(QWidget *parent, const QString &iconFile, const QString 
 
 QLineEdit *textBox(QWidget *parent, const QString &toolTip, Place at) {
     return textControl(new QLineEdit(parent), toolTip, at);
+}
+
+PathTextBox *pathTextBox(QWidget *parent, const QString &toolTip, Place at) {
+    return textControl(new PathTextBox(parent), toolTip, at);
 }
 
 QLabel *label(QWidget *parent, const QString &text, Place at) {

@@ -1,10 +1,14 @@
 #include "InputListView.h"
 
+#include "UriList.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QUrl>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QSysInfo>
 
 InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setRootIsDecorated(false);
@@ -22,6 +26,34 @@ InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setDropIndicatorShown(false);
 }
 
+// An empty list has no current row to carry the focus rectangle: it goes
+// round the rows' area instead.
+void InputListView::paintEvent(QPaintEvent *event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus() || currentIndex().isValid()) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    // Styles draw focus only once the keyboard has moved it; the list has it
+    // from the start.
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    focus.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void InputListView::focusInEvent(QFocusEvent *event) {
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void InputListView::focusOutEvent(QFocusEvent *event) {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
 // Every drag is accepted, so that a drop without file names can be answered.
 void InputListView::dragEnterEvent(QDragEnterEvent *event) {
     event->acceptProposedAction();
@@ -32,16 +64,12 @@ void InputListView::dragMoveEvent(QDragMoveEvent *event) {
 }
 
 void InputListView::dropEvent(QDropEvent *event) {
+    // The list's own bytes, not QUrl's reading of them: a name that is not
+    // UTF-8 must reach the file system as it was sent.
     std::vector<std::u16string> paths;
     const QMimeData *mime = event->mimeData();
-    if (mime != nullptr && mime->hasUrls()) {
-        const QList<QUrl> urls = mime->urls();
-        paths.reserve(static_cast<std::size_t>(urls.size()));
-        for (const QUrl &url : urls) {
-            if (url.isLocalFile()) {
-                paths.push_back(url.toLocalFile().toStdU16String());
-            }
-        }
+    if (mime != nullptr && mime->hasFormat(kUriListFormat)) {
+        paths = UriList::localFilePaths(mime->data(kUriListFormat), QSysInfo::machineHostName());
     }
     event->acceptProposedAction();
     if (dropHandler_) {

@@ -1,8 +1,11 @@
 #include "MainWindow.h"
 
+#include "AccessibleWindow.h"
 #include "ControlFactory.h"
+#include "FileDropRefusal.h"
 #include "InputListModel.h"
 #include "InputListView.h"
+#include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "TaskBarHint.h"
 
@@ -32,7 +35,10 @@ MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     setAutoFillBackground(true);
     resize(356, 244);
 
+    AccessibleWindow::reportAsFrame(metaObject()->className());
     createControls();
+    describeForAssistiveTechnology();
+    refuseFileDropsOutsideTheList();
     platform_ = std::make_unique<QtPlatform>(controls_);
     engineCalls_ = std::make_unique<BackgroundMergeEngine>(engine, this);
     form_ = std::make_unique<FormMain>(*platform_, *engineCalls_);
@@ -50,7 +56,7 @@ void MainWindow::createControls() {
     controls_.inputList = new InputListModel(controls_.PathInList);
     controls_.PathInList->setModel(controls_.inputList);
     controls_.PathOut =
-        make::textBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
+        make::pathTextBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
     controls_.CmdUp = make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"),
                                           Place{180, 1200, 435, 435});
     controls_.CmdDown = make::pictureButton(this, QStringLiteral("down"), QStringLiteral("Down"),
@@ -79,6 +85,32 @@ void MainWindow::createControls() {
     controls_.Label3 = make::label(this, QStringLiteral("区切り"), Place{60, 120, 735, 255});
     controls_.Label2 = make::label(this, QStringLiteral("拡張子"), Place{60, 525, 735, 255});
     controls_.Label1 = make::label(this, QStringLiteral("出　力"), Place{60, 885, 735, 255});
+}
+
+// Names as a screen reader speaks them; the tool tips stay as they are. The
+// labels name their controls as buddies, which gives the labelled-by
+// relation and no keyboard shortcut (their texts hold no mnemonic).
+void MainWindow::describeForAssistiveTechnology() {
+    controls_.PathInList->setAccessibleName(QStringLiteral("Input files"));
+    controls_.PathInList->setAccessibleDescription(QStringLiteral("Drop Input Files Here!!"));
+    controls_.Label1->setBuddy(controls_.PathOut);
+    controls_.Label2->setBuddy(controls_.ExtDefault);
+    controls_.Label3->setBuddy(controls_.SepaMode);
+    controls_.PathOut->setAccessibleName(QStringLiteral("Output file"));
+    controls_.ExtDefault->setAccessibleName(QStringLiteral("Default extension"));
+    controls_.SepaMode->setAccessibleName(QStringLiteral("Separator mode"));
+    controls_.SepaMode->lineEdit()->setAccessibleName(QStringLiteral("Separator mode"));
+    controls_.CmdSort0->setAccessibleName(QStringLiteral("Sort ascending"));
+    controls_.CmdSort1->setAccessibleName(QStringLiteral("Sort descending"));
+    controls_.CmdDelete->setAccessibleName(QStringLiteral("Remove the selected file"));
+}
+
+// A file dropped a few pixels beside the list must not land in a text box.
+void MainWindow::refuseFileDropsOutsideTheList() {
+    auto *refusal = new FileDropRefusal(this);
+    refusal->guard(controls_.PathOut);
+    refusal->guard(controls_.ExtDefault);
+    refusal->guard(controls_.SepaMode->lineEdit());
 }
 
 // While a merge runs the window refuses the user's input, but a button can

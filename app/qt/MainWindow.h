@@ -43,6 +43,8 @@ protected:
 
 private:
     void createControls();
+    void describeForAssistiveTechnology();
+    void refuseFileDropsOutsideTheList();
     void connectEvents();
     void setTabOrder();
 

@@ -1,5 +1,7 @@
 #include "MergeProgressDialog.h"
 
+#include "PathCodec.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -62,8 +64,10 @@ QString MergeProgressDialog::bytes() const {
 
 void MergeProgressDialog::showStep(const QString &step, const QString &path) {
     step_->setText(step);
-    if (path != path_) {
-        path_ = path;
+    // A name's stray bytes show as stand-ins, as everywhere on the screen.
+    const QString shown = PathCodec::displayText(path);
+    if (shown != path_) {
+        path_ = shown;
         elidePath();
     }
 }

@@ -1,6 +1,7 @@
 """The running program as a user meets it: one window, found by its title,
 driven with the pointer and the keyboard through xdotool."""
 
+import json
 import os
 import re
 import time
@@ -97,14 +98,25 @@ class RaveloxWindow:
         return int(out) / 1000
 
     def screenshot(self, path, window=None):
-        """A window (by default the main one) with its frame, cut from the
-        whole screen."""
+        """The window (or another, by id) with its frame, cut from the whole
+        screen."""
         x, y, width, height = self.geometry(window)
-        left, right, top, bottom = self.frame_extents(window) or (0, 0, 0, 0)
+        left, right, top, bottom = wait_until("the window's frame",
+                                              lambda: self.frame_extents(window), timeout=5)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self._session.run("import", "-window", "root", "-crop",
                           f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
                           "+repage", path, timeout=20)
+
+    def accessible_tree(self, timeout=20):
+        """The window's AT-SPI tree, as a screen reader reads it."""
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+        out = self._session.run("/usr/bin/python3", script, TITLE, str(timeout),
+                                timeout=timeout + 10, check=False)
+        tree = json.loads(out) if out.strip() else None
+        if tree is None:
+            raise E2eFailure(f"no AT-SPI frame named {TITLE!r} on the session bus")
+        return tree
 
     # The user's hands.
 
@@ -152,14 +164,17 @@ class RaveloxWindow:
         self.click("SepaMode", across=0.25)
         self.keys("Up", "Up", *["Down"] * position)
 
-    def drop(self, files=None, text=None, message_boxes=0):
-        """Drags files (or text) from another program onto the input list and
-        closes the message boxes that the drop is expected to show."""
-        drag = FileDrag(self._session, self._drag_source, files=files, text=text)
+    def drop(self, files=None, text=None, uri_list=None, message_boxes=0, screenshot=None):
+        """Drags files (or text, or a file of text/uri-list bytes) from another
+        program onto the input list and closes the message boxes that the drop
+        is expected to show (the first after a screenshot, when given a
+        path)."""
+        drag = FileDrag(self._session, self._drag_source, files=files, text=text,
+                        uri_list=uri_list)
         try:
             drag.drop_at(self.point("PathInList"))
-            for _ in range(message_boxes):
-                self.close_message_box()
+            for number in range(message_boxes):
+                self.close_message_box(screenshot=screenshot if number == 0 else None)
             # The target finishes the drop only when its handler has
             # returned, so no further message box of this drop can follow.
             try:
@@ -170,6 +185,17 @@ class RaveloxWindow:
                 raise
         finally:
             drag.end()
+
+    def drop_refused(self, control, files, across=0.5):
+        """Drags files onto a control that must refuse them."""
+        drag = FileDrag(self._session, self._drag_source, files=files)
+        try:
+            drag.refused_at(self.point(control, across))
+            drag.wait_released()
+        finally:
+            drag.end()
+        if self._message_boxes():
+            raise E2eFailure(f"a refused drop onto {control} showed a message box")
 
     def merge(self, output, expected, keep_existing=False):
         """Clicks the merge button and waits for the output's bytes."""
@@ -194,13 +220,12 @@ class RaveloxWindow:
 
     def close_message_box(self, then_none_for=0.0, screenshot=None):
         """Expects exactly one message box titled "Ravelox" and closes it with
-        the Return key, after a screenshot of it if asked for."""
+        the Return key, after a screenshot of it when given a path."""
         boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
         if len(boxes) != 1:
             raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
         box = boxes[0]
         if screenshot is not None:
-            wait_until("the message box to be framed", lambda: self.frame_extents(box), timeout=5)
             self.screenshot(screenshot, window=box)
         self._session.run("xdotool", "windowactivate", box, check=False)
         wait_until("the message box to get the focus",

@@ -88,6 +88,32 @@ private slots:
         QVERIFY(w->platform.items() == items);
         QCOMPARE(w->platform.selection(), 1);
     }
+
+    // Texts that share a prefix and then differ in every way that the
+    // sort's shortcuts could get wrong: in the first units after the prefix
+    // or only later, by length alone, by NUL units, by surrogates and by
+    // units above 0x7FFF. Both ways match the strings' own order.
+    void matchesTheStringsOwnOrder() {
+        const std::u16string units[] = {u"",       u"a",      u"b",      u"\0",   u"\xD800",
+                                        u"\xDCFF", u"\xFFFD", u"\x8000", u"aaaa", u"\0\0\0\0"};
+        std::vector<std::u16string> items;
+        for (const auto &first : units) {
+            for (const auto &second : units) {
+                for (const auto &third : units) {
+                    items.push_back(u"/shared/folder/" + first + second + third);
+                }
+            }
+        }
+        std::reverse(items.begin(), items.end());
+        std::vector<std::u16string> ascending = items;
+        std::sort(ascending.begin(), ascending.end());
+        w->platform.setItems(items, 1);
+        w->form.SortInputList(0);
+        QVERIFY(w->platform.items() == ascending);
+        w->form.SortInputList(1);
+        QVERIFY(w->platform.items() ==
+                std::vector<std::u16string>(ascending.rbegin(), ascending.rend()));
+    }
 };
 
 QTEST_APPLESS_MAIN(SortLogicTest)

@@ -1,0 +1,102 @@
+#include "DirectoryTest.h"
+
+#include <dirent.h>
+#include <functional>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+bool statSaysDirectory(const QByteArray &path) {
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::size_t hashOf(QByteArrayView name) {
+    return std::hash<std::string_view>()(
+        std::string_view(name.data(), static_cast<std::size_t>(name.size())));
+}
+
+} // namespace
+
+bool DirectoryTest::isDirectory(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || slash == path.size() - 1) {
+        return statSaysDirectory(path);
+    }
+    const QByteArrayView folder =
+        slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
+    if (folder != folder_) {
+        // A lone path is cheaper to examine than its folder to read.
+        forget();
+        folder_ = folder.toByteArray();
+        return statSaysDirectory(path);
+    }
+    if (!listed_ && !readListing()) {
+        return statSaysDirectory(path);
+    }
+    switch (typeOf(QByteArrayView(path).sliced(slash + 1))) {
+    case DT_DIR:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return statSaysDirectory(path);
+    default:
+        return false;
+    }
+}
+
+void DirectoryTest::forget() {
+    folder_.clear();
+    listed_ = false;
+    names_.clear();
+    slots_.clear();
+}
+
+bool DirectoryTest::readListing() {
+    DIR *dir = ::opendir(folder_.constData());
+    if (dir == nullptr) {
+        return false;
+    }
+    // The names first, then the table: it needs their number for its size.
+    std::vector<Slot> entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::size_t length = std::char_traits<char>::length(entry->d_name);
+        entries.push_back(Slot{0, static_cast<std::uint32_t>(names_.size()),
+                               static_cast<std::uint16_t>(length), entry->d_type});
+        names_.append(entry->d_name, static_cast<qsizetype>(length));
+    }
+    ::closedir(dir);
+    std::size_t size = 16;
+    while (size < entries.size() * 2) {
+        size *= 2;
+    }
+    slots_.assign(size, Slot{0, 0, 0, 0});
+    for (Slot entry : entries) {
+        const std::size_t hash = hashOf(QByteArrayView(names_).sliced(entry.offset, entry.length));
+        entry.tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t slot = hash;
+        while (slots_[slot & (size - 1)].length != 0) {
+            ++slot;
+        }
+        slots_[slot & (size - 1)] = entry;
+    }
+    listed_ = true;
+    return true;
+}
+
+unsigned char DirectoryTest::typeOf(QByteArrayView name) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t hash = hashOf(name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t slot = hash;; ++slot) {
+        const Slot &entry = slots_[slot & mask];
+        if (entry.length == 0) {
+            return DT_UNKNOWN;
+        }
+        if (entry.tag == tag && entry.length == name.size() &&
+            QByteArrayView(names_).sliced(entry.offset, entry.length) == name) {
+            return entry.type;
+        }
+    }
+}
