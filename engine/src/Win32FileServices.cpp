@@ -27,10 +27,10 @@ int64_t combined(DWORD high, DWORD low) {
     return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 }
 
-// FILETIME counts 100-nanosecond steps; only equality matters here.
+// Only equality matters, so the 100-nanosecond steps of a FILETIME stay as
+// they are: dividing 64-bit numbers would pull in libgcc's helpers.
 FileTime timeOf(const FILETIME &time) {
-    const int64_t steps = combined(time.dwHighDateTime, time.dwLowDateTime);
-    return {steps / 10000000, (steps % 10000000) * 100};
+    return {combined(time.dwHighDateTime, time.dwLowDateTime), 0};
 }
 
 } // namespace
