@@ -33,7 +33,8 @@ struct FileState {
 
 // Creates the output for writing, exclusively. Without replace it fails when
 // any file of that name exists; with replace an existing file is emptied and
-// reused, but only once nobody else holds it.
+// reused, but only once nobody else holds it. Where others can still write
+// it, every write lands at the file's current end.
 bool createOutput(const char *path, bool replace, FileHandle *output);
 
 // Opens an input for reading, shared with other readers only. Fails for a
