@@ -46,6 +46,7 @@ struct MergeOutcome {
 };
 
 struct Run {
+    bool stopped = false;   // the child was stopped inside its merge
     bool landed = false;    // the test acted while the copy still had most of its input to go
     qint64 sizeAtStop = -1; // of the output, while the child was stopped
     MergeOutcome outcome;
@@ -113,9 +114,9 @@ public:
 
     Run run(Interference how) const {
         Run result;
-        for (int attempt = 0; attempt < kAttempts && !result.landed; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             result = runOnce(how);
-            if (!result.reported) {
+            if (!result.reported || !result.stopped || result.landed) {
                 break;
             }
         }
@@ -160,6 +161,8 @@ private:
     }
 
     Run runOnce(Interference how) const {
+        // An output left by an earlier attempt would pass for this one's.
+        unlink(output_.constData());
         Run result;
         int report[2];
         if (pipe(report) != 0) {
@@ -184,6 +187,7 @@ private:
             exited = waitpid(child, &status, WUNTRACED) == child && !WIFSTOPPED(status);
         }
         if (!exited) {
+            result.stopped = true;
             result.sizeAtStop = sizeOf(output_);
             result.landed = result.sizeAtStop <= latestStop();
             if (result.landed && !act(how)) {
@@ -237,6 +241,9 @@ void EngineInterferenceTest::changedDuringCopy() {
 
     const Run run = rig.run(how);
     QVERIFY2(run.reported, "the merging child did not report");
+    QVERIFY2(run.stopped, qPrintable(QStringLiteral("the merge ended before it was stopped; "
+                                                    "its copy gave %1")
+                                         .arg(run.outcome.copy)));
     QVERIFY2(run.landed, "the copy always got past its first half before it could be stopped");
     QCOMPARE(run.outcome.earlier, 0);
     QCOMPARE(run.outcome.copy, result);
