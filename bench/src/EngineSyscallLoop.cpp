@@ -22,7 +22,8 @@ bool makeBlocking(int fd) {
 }
 
 int createOutput(const char *path) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    const int fd =
+        open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         return -1;
     }
@@ -35,13 +36,11 @@ int createOutput(const char *path) {
     return fd;
 }
 
-int openInput(const char *path, int output) {
+int openInput(const char *path, int output, struct stat &in, struct stat &out) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }
-    struct stat in;
-    struct stat out;
     const bool refused =
         fstat(fd, &in) != 0 || S_ISDIR(in.st_mode) ||
         (fstat(output, &out) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) ||
@@ -64,6 +63,25 @@ bool writeStaged(int output, char *buffer, const char *text, std::size_t length)
     return write(output, from, length) == static_cast<ssize_t>(length);
 }
 
+bool sameTime(const struct timespec &a, const struct timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Like the engine at the end of each copy: one fstat of the input and one of
+// the output, compared with their states when the input was opened.
+bool unchangedByOthers(int input, const struct stat &inAtOpen, off_t bytesRead, int output,
+                       const struct stat &outAtStart, off_t bytesWritten) {
+    struct stat now;
+    if (S_ISREG(inAtOpen.st_mode) &&
+        (fstat(input, &now) != 0 || now.st_size != inAtOpen.st_size ||
+         !sameTime(now.st_mtim, inAtOpen.st_mtim) || !sameTime(now.st_ctim, inAtOpen.st_ctim) ||
+         (inAtOpen.st_blocks > 0 && bytesRead != inAtOpen.st_size))) {
+        return false;
+    }
+    return !S_ISREG(outAtStart.st_mode) ||
+           (fstat(output, &now) == 0 && now.st_size == outAtStart.st_size + bytesWritten);
+}
+
 } // namespace
 
 std::string EngineSyscallLoop::name() const {
@@ -77,22 +95,31 @@ bool EngineSyscallLoop::merge(const std::vector<std::string> &inputs, const std:
     }
     bool ok = true;
     for (const std::string &path : inputs) {
-        const int in = openInput(path.c_str(), out);
+        struct stat inAtOpen;
+        struct stat outAtStart {};
+        const int in = openInput(path.c_str(), out, inAtOpen, outAtStart);
         if (in < 0) {
             ok = false;
             break;
         }
         char buffer[kBufferSize];
+        off_t bytesRead = 0;
+        off_t bytesWritten = 0;
         if (mode_ == 1) {
             ok = writeStaged(out, buffer, kOpeningRule, sizeof kOpeningRule - 1) &&
                  writeStaged(out, buffer, path.c_str(), path.size());
+            bytesWritten += static_cast<off_t>(sizeof kOpeningRule - 1 + path.size());
         }
         if (ok && (mode_ == 1 || mode_ == 2)) {
             ok = writeStaged(out, buffer, kClosingRule, sizeof kClosingRule - 1);
+            bytesWritten += static_cast<off_t>(sizeof kClosingRule - 1);
         }
         for (ssize_t got; ok && (got = read(in, buffer, kBufferSize)) != 0;) {
             ok = got > 0 && write(out, buffer, static_cast<std::size_t>(got)) == got;
+            bytesRead += got;
+            bytesWritten += got;
         }
+        ok = ok && unchangedByOthers(in, inAtOpen, bytesRead, out, outAtStart, bytesWritten);
         close(in);
         if (!ok) {
             break;

@@ -12,14 +12,40 @@ namespace ravelox {
 // An open file: a descriptor or a handle, always >= 0 while open.
 using FileHandle = intptr_t;
 
+// A point in time as the file system keeps it.
+struct FileTime {
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    bool operator==(const FileTime &) const = default;
+};
+
+// What a copy compares to tell whether another program changed a file under
+// it. Only regular files are compared. The size counts the file's bytes only
+// where storage backs it: /proc and /sys files report 0 or a page and deliver
+// a text of another length.
+struct FileState {
+    bool regular = false;
+    bool sizeIsContent = false;
+    int64_t size = 0;
+    FileTime modified;
+    FileTime changed;
+};
+
 // Creates the output for writing, exclusively. Without replace it fails when
 // any file of that name exists; with replace an existing file is emptied and
-// reused, but only once nobody else holds it.
+// reused, but only once nobody else holds it. Where others can still write
+// it, every write lands at the file's current end.
 bool createOutput(const char *path, bool replace, FileHandle *output);
 
 // Opens an input for reading, shared with other readers only. Fails for a
-// directory and for the open output itself, under any name.
-bool openInput(const char *path, FileHandle output, FileHandle *input);
+// directory and for the open output itself, under any name. Gives the state
+// of the input as opened and of the output before the copy; a state that
+// cannot be taken is left as not regular.
+bool openInput(const char *path, FileHandle output, FileHandle *input, FileState *inputState,
+               FileState *outputState);
+
+// The file's state now; false when the system cannot tell.
+bool stateOf(FileHandle file, FileState *state);
 
 // Reads up to count bytes: the number read, 0 at the end, -1 on failure.
 intptr_t readChunk(FileHandle input, void *buffer, size_t count);

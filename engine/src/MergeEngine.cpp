@@ -1,13 +1,16 @@
 // The three exported functions of the merge engine. The whole state is the
 // output file and the separator mode; nothing is allocated, and loading the
 // library runs none of this code.
+#include "CopyWatch.h"
 #include "FileServices.h"
 
 #include "Ravelox.h"
 
 #include <string.h>
 
+using ravelox::CopyWatch;
 using ravelox::FileHandle;
+using ravelox::FileState;
 
 namespace {
 
@@ -36,36 +39,53 @@ int16_t failCopy(FileHandle input, int16_t code) {
 
 // One write of the whole text; a short write is reported, not ignored, since
 // the output would silently lack bytes otherwise.
-int16_t writeWhole(const void *bytes, size_t count) {
+int16_t writeWhole(const void *bytes, size_t count, CopyWatch &watch) {
     intptr_t written = ravelox::writeBytes(Output, bytes, count);
     if (written < 0) {
         return RAVELOX_ERR_COPY_WRITE;
     }
+    watch.countWritten(static_cast<size_t>(written));
     return static_cast<size_t>(written) == count ? RAVELOX_OK : RAVELOX_ERR_COPY_SHORT_WRITE;
 }
 
 // Texts go out from the call's own buffer, staged there with their zero.
-int16_t writeStaged(char *buffer, const char *text, size_t length) {
+int16_t writeStaged(char *buffer, const char *text, size_t length, CopyWatch &watch) {
     if (length + 1 > kBufferSize) {
-        return writeWhole(text, length);
+        return writeWhole(text, length, watch);
     }
     memcpy(buffer, text, length + 1);
-    return writeWhole(buffer, length);
+    return writeWhole(buffer, length, watch);
 }
 
-int16_t writeSeparatorBlock(char *buffer, const char *path) {
+int16_t writeSeparatorBlock(char *buffer, const char *path, CopyWatch &watch) {
     int16_t result = RAVELOX_OK;
     if (Mode == RAVELOX_MODE_FILE_NAME) {
-        result = writeStaged(buffer, kOpeningRule, sizeof kOpeningRule - 1);
+        result = writeStaged(buffer, kOpeningRule, sizeof kOpeningRule - 1, watch);
         if (result == RAVELOX_OK) {
-            result = writeStaged(buffer, path, strlen(path));
+            result = writeStaged(buffer, path, strlen(path), watch);
         }
     }
     if (result == RAVELOX_OK &&
         (Mode == RAVELOX_MODE_FILE_NAME || Mode == RAVELOX_MODE_SEPARATOR_LINE)) {
-        result = writeStaged(buffer, kClosingRule, sizeof kClosingRule - 1);
+        result = writeStaged(buffer, kClosingRule, sizeof kClosingRule - 1, watch);
     }
     return result;
+}
+
+// The end of a copy whose reads and writes all succeeded: another program
+// that changed the input makes what was read untrustworthy, one that changed
+// the output leaves it other than written. A state the system cannot give
+// cannot vouch for the copy either.
+int16_t finishCopy(FileHandle input, const CopyWatch &watch) {
+    FileState now;
+    if (watch.watchesInput() && (!ravelox::stateOf(input, &now) || watch.inputChanged(now))) {
+        return failCopy(input, RAVELOX_ERR_COPY_READ);
+    }
+    if (watch.watchesOutput() && (!ravelox::stateOf(Output, &now) || watch.outputChanged(now))) {
+        return failCopy(input, RAVELOX_ERR_COPY_WRITE);
+    }
+    ravelox::closeFile(input);
+    return RAVELOX_OK;
 }
 
 } // namespace
@@ -91,11 +111,14 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
         return RAVELOX_ERR_COPY_NOT_OPENED;
     }
     FileHandle input;
-    if (!ravelox::openInput(path, Output, &input)) {
+    FileState inputAtOpen;
+    FileState outputAtStart;
+    if (!ravelox::openInput(path, Output, &input, &inputAtOpen, &outputAtStart)) {
         return RAVELOX_ERR_COPY_OPEN_INPUT;
     }
+    CopyWatch watch(inputAtOpen, outputAtStart);
     char buffer[kBufferSize];
-    int16_t result = writeSeparatorBlock(buffer, path);
+    int16_t result = writeSeparatorBlock(buffer, path, watch);
     if (result != RAVELOX_OK) {
         return failCopy(input, result);
     }
@@ -105,10 +128,10 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
             return failCopy(input, RAVELOX_ERR_COPY_READ);
         }
         if (got == 0) {
-            ravelox::closeFile(input);
-            return RAVELOX_OK;
+            return finishCopy(input, watch);
         }
-        result = writeWhole(buffer, static_cast<size_t>(got));
+        watch.countRead(static_cast<size_t>(got));
+        result = writeWhole(buffer, static_cast<size_t>(got), watch);
         if (result != RAVELOX_OK) {
             return failCopy(input, result);
         }

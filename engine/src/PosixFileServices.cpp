@@ -32,11 +32,30 @@ bool sameFile(const struct stat &a, const struct stat &b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+FileTime timeOf(const struct timespec &time) {
+    return {static_cast<int64_t>(time.tv_sec), static_cast<int64_t>(time.tv_nsec)};
+}
+
+// A file that occupies no blocks has no storage behind its size: the kernel's
+// own files report one they do not deliver.
+FileState stateFrom(const struct stat &st) {
+    FileState state;
+    state.regular = S_ISREG(st.st_mode);
+    state.sizeIsContent = st.st_blocks > 0;
+    state.size = static_cast<int64_t>(st.st_size);
+    state.modified = timeOf(st.st_mtim);
+    state.changed = timeOf(st.st_ctim);
+    return state;
+}
+
 } // namespace
 
 bool createOutput(const char *path, bool replace, FileHandle *output) {
     // No O_TRUNC: an existing file is emptied only after the lock is ours.
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // Every write lands at the file's current end, so that another program
+    // that truncates or appends to it shows in its size instead of leaving a
+    // hole or being overwritten.
+    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (!replace) {
         flags |= O_EXCL;
     }
@@ -54,21 +73,37 @@ bool createOutput(const char *path, bool replace, FileHandle *output) {
     return true;
 }
 
-bool openInput(const char *path, FileHandle output, FileHandle *input) {
+bool openInput(const char *path, FileHandle output, FileHandle *input, FileState *inputState,
+               FileState *outputState) {
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }
     struct stat in;
     struct stat out;
-    bool refused = fstat(fd, &in) != 0 || S_ISDIR(in.st_mode) ||
-                   (fstat(static_cast<int>(output), &out) == 0 && sameFile(in, out)) ||
-                   !lockOrRefuse(fd, LOCK_SH) || (!S_ISREG(in.st_mode) && !makeBlocking(fd));
+    bool outKnown = false;
+    bool refused = fstat(fd, &in) != 0 || S_ISDIR(in.st_mode);
+    if (!refused) {
+        outKnown = fstat(static_cast<int>(output), &out) == 0;
+        refused = (outKnown && sameFile(in, out)) || !lockOrRefuse(fd, LOCK_SH) ||
+                  (!S_ISREG(in.st_mode) && !makeBlocking(fd));
+    }
     if (refused) {
         close(fd);
         return false;
     }
     *input = fd;
+    *inputState = stateFrom(in);
+    *outputState = outKnown ? stateFrom(out) : FileState();
+    return true;
+}
+
+bool stateOf(FileHandle file, FileState *state) {
+    struct stat st;
+    if (fstat(static_cast<int>(file), &st) != 0) {
+        return false;
+    }
+    *state = stateFrom(st);
     return true;
 }
 

@@ -23,6 +23,16 @@ bool keep(HANDLE handle, FileHandle *file) {
     return true;
 }
 
+int64_t combined(DWORD high, DWORD low) {
+    return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+
+// Only equality matters, so the 100-nanosecond steps of a FILETIME stay as
+// they are: dividing 64-bit numbers would pull in libgcc's helpers.
+FileTime timeOf(const FILETIME &time) {
+    return {combined(time.dwHighDateTime, time.dwLowDateTime), 0};
+}
+
 } // namespace
 
 bool createOutput(const char *path, bool replace, FileHandle *output) {
@@ -35,12 +45,42 @@ bool createOutput(const char *path, bool replace, FileHandle *output) {
     return keep(handle, output);
 }
 
-bool openInput(const char *path, FileHandle, FileHandle *input) {
+bool openInput(const char *path, FileHandle output, FileHandle *input, FileState *inputState,
+               FileState *outputState) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened, and
     // the output's share mode of 0 refuses it under any of its names.
     HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    return keep(handle, input);
+    if (!keep(handle, input)) {
+        return false;
+    }
+    if (!stateOf(*input, inputState)) {
+        *inputState = FileState();
+    }
+    if (!stateOf(output, outputState)) {
+        *outputState = FileState();
+    }
+    return true;
+}
+
+// The sharing modes already keep every other writer out; the same state is
+// taken here so that the copy is checked alike everywhere. There is no
+// change time, and a disk file's size is always its contents.
+bool stateOf(FileHandle file, FileState *state) {
+    if (GetFileType(handleOf(file)) != FILE_TYPE_DISK) {
+        *state = FileState();
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handleOf(file), &info)) {
+        return false;
+    }
+    state->regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    state->sizeIsContent = true;
+    state->size = combined(info.nFileSizeHigh, info.nFileSizeLow);
+    state->modified = timeOf(info.ftLastWriteTime);
+    state->changed = FileTime();
+    return true;
 }
 
 intptr_t readChunk(FileHandle input, void *buffer, size_t count) {

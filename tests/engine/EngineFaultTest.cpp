@@ -29,17 +29,30 @@ int16_t watched(const std::function<int16_t()> &call) {
     return result;
 }
 
-// The code that a misbehaving call gives in the given step of the merge.
-int16_t expectedCode(int step, Call call, Misbehaviour how, int error, bool onOutput) {
+// Where in the merge the misbehaving call came.
+struct FaultPlace {
+    int step = -1;
+    bool onOutput = false;
+    bool afterReads = false; // at the end of a copy, once its input was read
+};
+
+// The code that a misbehaving call gives at the given place in the merge.
+int16_t expectedCode(const FaultPlace &place, Call call, Misbehaviour how, int error) {
     if (how == Misbehaviour::Interrupt || call == Call::Close ||
         (call == Call::Flock && error != EWOULDBLOCK)) {
         return 0; // retried, or not worth failing for
     }
-    if (step > 0 && call == Call::Fstat && onOutput) {
-        return 0; // the input cannot be compared with the output, whose lock still keeps it out
-    }
-    if (step == 0) {
+    if (place.step == 0) {
         return -11;
+    }
+    if (call == Call::Fstat && place.afterReads) {
+        return place.onOutput ? -24 : -23; // the copy cannot be vouched for
+    }
+    if (call == Call::Fstat && place.onOutput) {
+        // The input cannot be compared with the output, whose lock still
+        // keeps it out; and with no size to start from, the output's growth
+        // cannot be measured.
+        return 0;
     }
     switch (call) {
     case Call::Read:
@@ -134,16 +147,19 @@ void EngineFaultTest::eachFileCallMisbehaving() {
     FileCallFaults::reset(call, nth, how, error);
     QList<int16_t> results;
     int faultedStep = -1;
+    int readsBeforeFaultedStep = 0;
     int outputFd = -1;
     bool decoyPlaced = false;
     const auto steps = merge.steps();
     for (int step = 0; step < steps.size(); ++step) {
+        const int readsBefore = FileCallFaults::calls(Call::Read);
         results << watched(steps[step]);
         if (step == 0) {
             outputFd = MergeFixture::descriptorOf(merge.output);
         }
         if (faultedStep < 0 && FileCallFaults::fired()) {
             faultedStep = step;
+            readsBeforeFaultedStep = readsBefore;
             // The engine may have let go of its output: a later call must not
             // touch whatever gets that descriptor number next.
             if (outputFd >= 0 && step + 1 < steps.size() &&
@@ -155,8 +171,9 @@ void EngineFaultTest::eachFileCallMisbehaving() {
     }
     QVERIFY2(faultedStep >= 0, "the chosen call was never made");
 
-    const int16_t code =
-        expectedCode(faultedStep, call, how, error, FileCallFaults::firedDescriptor() == outputFd);
+    const FaultPlace place{faultedStep, FileCallFaults::firedDescriptor() == outputFd,
+                           FileCallFaults::readsBeforeFiring() > readsBeforeFaultedStep};
+    const int16_t code = expectedCode(place, call, how, error);
     QList<int16_t> expected;
     for (int step = 0; step < steps.size(); ++step) {
         const bool isCopy = step == 1 || step == 2;

@@ -20,6 +20,7 @@
 namespace {
 
 enum class RefusedInput { Missing, Directory, Output, SymlinkToOutput, HardLinkToOutput, Locked };
+enum class UnsizedInput { ProcFile, SysFile, FifoWithData };
 
 ino_t inodeOf(const QByteArray &path) {
     struct stat st {};
@@ -78,6 +79,7 @@ FaultOutcome copyInChild(const QByteArray &output, int mode, const QByteArray &i
 } // namespace
 
 Q_DECLARE_METATYPE(RefusedInput)
+Q_DECLARE_METATYPE(UnsizedInput)
 
 class EngineMergeTest : public QObject {
     Q_OBJECT
@@ -92,6 +94,8 @@ private slots:
     void refusedInput_data();
     void refusedInput();
     void fifoWithoutWriterDoesNotHang();
+    void inputWithoutTrueSize_data();
+    void inputWithoutTrueSize();
     void secondOutput_data();
     void secondOutput();
     void closedOutputIsNeverTouchedAgain();
@@ -307,6 +311,69 @@ void EngineMergeTest::fifoWithoutWriterDoesNotHang() {
     QCOMPARE(result, 0);
     QCOMPARE(myCFileClose(), 0);
     QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(2, fifo));
+}
+
+void EngineMergeTest::inputWithoutTrueSize_data() {
+    QTest::addColumn<UnsizedInput>("kind");
+    QTest::newRow("/proc file, size 0") << UnsizedInput::ProcFile;
+    QTest::newRow("/sys file, size of a page") << UnsizedInput::SysFile;
+    QTest::newRow("FIFO holding data") << UnsizedInput::FifoWithData;
+}
+
+// Files whose reported size is not what they deliver are copied whole, as
+// they read, and not taken for inputs that changed during the copy.
+void EngineMergeTest::inputWithoutTrueSize() {
+    QFETCH(UnsizedInput, kind);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    QByteArray input;
+    QByteArray contents;
+    int fifoReader = -1;
+    switch (kind) {
+    case UnsizedInput::ProcFile:
+        input = "/proc/self/status";
+        break;
+    case UnsizedInput::SysFile:
+        input = "/sys/devices/system/cpu/online";
+        contents = MergeFixture::readFile(input);
+        if (contents.isEmpty()) {
+            QSKIP("no /sys here");
+        }
+        break;
+    case UnsizedInput::FifoWithData: {
+        // The data waits in the FIFO, which a reader of the test's keeps
+        // alive; with no writer left, the copy reads it and then its end.
+        input = files.path("fifo");
+        contents = MergeFixture::patternBytes(3000);
+        QVERIFY(mkfifo(input.constData(), 0600) == 0);
+        fifoReader = open(input.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writer = open(input.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fifoReader >= 0 && writer >= 0);
+        QCOMPARE(write(writer, contents.constData(), contents.size()), contents.size());
+        close(writer);
+        break;
+    }
+    }
+
+    QCOMPARE(myCFileOpen(output.constData(), 2, 0), 0);
+    alarm(20);
+    const int16_t result = myCFileCopy(input.constData());
+    alarm(0);
+    QCOMPARE(result, 0);
+    QCOMPARE(myCFileClose(), 0);
+    const QByteArray written = MergeFixture::readFile(output);
+    const QByteArray block = MergeFixture::separatorBlock(2, input);
+    if (kind == UnsizedInput::ProcFile) {
+        // Its numbers change from one read to the next; its shape does not.
+        QVERIFY(written.startsWith(block + "Name:\t"));
+        QVERIFY(written.endsWith('\n'));
+        QVERIFY(written.contains("\nPid:\t"));
+    } else {
+        QCOMPARE(written, block + contents);
+    }
+    if (fifoReader >= 0) {
+        close(fifoReader);
+    }
 }
 
 void EngineMergeTest::secondOutput_data() {

@@ -18,6 +18,7 @@ struct State {
     int error = 0;
     bool fired = false;
     int firedDescriptor = -1;
+    int readsBeforeFiring = 0;
     int calls[std::size(FileCallFaults::kCalls)] = {};
     QList<int> readRequests;
     QList<int> writeRequests;
@@ -60,6 +61,10 @@ int FileCallFaults::firedDescriptor() {
     return state().firedDescriptor;
 }
 
+int FileCallFaults::readsBeforeFiring() {
+    return state().readsBeforeFiring;
+}
+
 QList<int> FileCallFaults::readRequests() {
     return state().readRequests;
 }
@@ -89,6 +94,7 @@ FileCallFaults::Misbehaviour FileCallFaults::next(Call call, int fd) {
     }
     s.fired = true;
     s.firedDescriptor = fd;
+    s.readsBeforeFiring = s.calls[static_cast<int>(Call::Read)] - (call == Call::Read ? 1 : 0);
     return s.how;
 }
 

@@ -31,6 +31,8 @@ public:
     static bool fired();
     // The descriptor that the misbehaving call was given, -1 for an open.
     static int firedDescriptor();
+    // How many reads had been made when the misbehaving call came.
+    static int readsBeforeFiring();
     // The count asked of each read, and of each write that reached the system.
     static QList<int> readRequests();
     static QList<int> writeRequests();
