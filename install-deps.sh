@@ -17,6 +17,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # benchmarks
     strace libxcb-damage0-dev
+    # fuzzing: clang, libFuzzer and the sanitizer runtimes, the symbolizer
+    clang libclang-rt-14-dev llvm-14
 )
 
 if [ $# -gt 0 ]; then
