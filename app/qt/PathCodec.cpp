@@ -1,0 +1,136 @@
+#include "PathCodec.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Outside a surrogate pair, U+DC80..U+DCFF stands for the bytes 0x80..0xFF.
+bool isEscapedByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
+bool isContinuation(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the valid UTF-8 sequence that starts at bytes[at] and its code
+// point, or 0 when no valid sequence starts there. Overlong forms, encoded
+// surrogates and code points above U+10FFFF are not valid.
+int validSequence(QByteArrayView bytes, qsizetype at, char32_t &codePoint) {
+    const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(bytes[at + i]); };
+    const std::uint8_t lead = byte(0);
+    const qsizetype left = bytes.size() - at;
+    int length = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length) {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if (!isContinuation(byte(i))) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+void appendUtf8(QByteArray &out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out.append(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        out.append(static_cast<char>(0xC0 | (codePoint >> 6)));
+        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        out.append(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+        out.append(static_cast<char>(0xF0 | (codePoint >> 18)));
+        out.append(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+} // namespace
+
+QString PathCodec::decode(QByteArrayView bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        char32_t codePoint = 0;
+        const int length = validSequence(bytes, at, codePoint);
+        if (length == 0) {
+            text.append(
+                QChar(static_cast<char16_t>(kEscapeBase + static_cast<std::uint8_t>(bytes[at]))));
+            ++at;
+            continue;
+        }
+        if (codePoint >= 0x10000) {
+            text.append(QChar(QChar::highSurrogate(codePoint)));
+            text.append(QChar(QChar::lowSurrogate(codePoint)));
+        } else {
+            text.append(QChar(static_cast<char16_t>(codePoint)));
+        }
+        at += length;
+    }
+    return text;
+}
+
+QByteArray PathCodec::encode(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            ++i;
+        } else if (isEscapedByte(unit)) {
+            out.append(static_cast<char>(unit - kEscapeBase));
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+QString PathCodec::displayText(QStringView text) {
+    QString shown = text.toString();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t unit = shown[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < shown.size() &&
+            QChar::isLowSurrogate(shown[i + 1].unicode())) {
+            ++i; // a pair's low half may fall in the escapes' range
+        } else if (isEscapedByte(unit)) {
+            shown[i] = QChar(kReplacement);
+        }
+    }
+    return shown;
+}

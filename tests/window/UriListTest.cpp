@@ -1,0 +1,116 @@
+// Which entries of a dropped text/uri-list are local files, and their paths
+// byte for byte.
+#include "UriList.h"
+#include "PathCodec.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kHost = QStringLiteral("deskhost");
+
+QStringList pathsOf(const QByteArray &list, const QString &host = kHost) {
+    QStringList paths;
+    for (const auto &path : UriList::localFilePaths(list, host)) {
+        paths.append(QString::fromStdU16String(path));
+    }
+    return paths;
+}
+
+QString fromBytes(const QByteArray &bytes) {
+    return PathCodec::decode(bytes);
+}
+
+} // namespace
+
+class UriListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void localFilePaths_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("CR LF lines, in order")
+            << QByteArray("file:///w/b.txt\r\nfile:///w/a.txt\r\n")
+            << QStringList{"/w/b.txt", "/w/a.txt"};
+        QTest::newRow("LF lines, no final end")
+            << QByteArray("file:///w/b\nfile:///w/a") << QStringList{"/w/b", "/w/a"};
+        QTest::newRow("comments and blank lines")
+            << QByteArray("# from the desktop\r\n\r\nfile:///w/a\r\n  \r\n#file:///w/b\r\n")
+            << QStringList{"/w/a"};
+        QTest::newRow("percent escapes to bytes")
+            << QByteArray("file:///w/a%20b%25%23.txt\r\nfile:///w/%E6%97%A5")
+            << QStringList{"/w/a b%#.txt", "/w/" + QStringLiteral("日")};
+        QTest::newRow("byte that is not UTF-8")
+            << QByteArray("file:///w/x%FF.txt") << QStringList{fromBytes("/w/x\xFF.txt")};
+        QTest::newRow("\\xfe and \\xff stay apart")
+            << QByteArray("file:///w/x%FE.txt\nfile:///w/x%ff.txt")
+            << QStringList{fromBytes("/w/x\xFE.txt"), fromBytes("/w/x\xFF.txt")};
+        QTest::newRow("raw bytes as they stand")
+            << QByteArray("file:///w/caf\xE9") << QStringList{fromBytes("/w/caf\xE9")};
+        QTest::newRow("localhost, this host, any case")
+            << QByteArray("file://localhost/w/a\nFILE://LocalHost/w/b\nfile://DeskHost/w/c")
+            << QStringList{"/w/a", "/w/b", "/w/c"};
+        QTest::newRow("single-slash form") << QByteArray("file:/w/a") << QStringList{"/w/a"};
+        QTest::newRow("another host is not local")
+            << QByteArray("file://otherhost/w/a\nfile:///w/b") << QStringList{"/w/b"};
+        QTest::newRow("other schemes")
+            << QByteArray("http://deskhost/w/a\nsmb://h/s\nfilex:///a") << QStringList{};
+        QTest::newRow("relative path") << QByteArray("file:w/a\nfile:") << QStringList{};
+        QTest::newRow("host without a path")
+            << QByteArray("file://\nfile://localhost") << QStringList{};
+        QTest::newRow("bad escapes")
+            << QByteArray("file:///w/a%\nfile:///w/a%4\nfile:///w/a%G0\nfile:///w/ok")
+            << QStringList{"/w/ok"};
+        QTest::newRow("escaped NUL or slash")
+            << QByteArray("file:///w/a%00b\nfile:///w/a%2Fb\nfile:///w/a%2fb") << QStringList{};
+        QTest::newRow("raw NUL") << QByteArray("file:///w/a\0b\nfile:///w/c", 25)
+                                 << QStringList{"/w/c"};
+        QTest::newRow("fragment") << QByteArray("file:///w/a#frag") << QStringList{};
+        QTest::newRow("no URIs at all") << QByteArray("plain words\n") << QStringList{};
+    }
+
+    void localFilePaths() {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, paths);
+        QCOMPARE(pathsOf(list), paths);
+    }
+
+    void unknownHostNameMatchesNoHost() {
+        QCOMPARE(pathsOf("file://deskhost/w/a\nfile:///w/b", QString()), QStringList{"/w/b"});
+    }
+
+    void fileUriReadsBack_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << QStringLiteral("/w/a.txt");
+        QTest::newRow("root") << QStringLiteral("/");
+        QTest::newRow("reserved characters") << QStringLiteral("/w/a b%#?;=&+:@!'()*,$[]\\.txt");
+        QTest::newRow("control characters") << QStringLiteral("/w/a\r\nb\tc");
+        QTest::newRow("Japanese") << QStringLiteral("/w/日本語.txt");
+        QTest::newRow("escaped bytes") << fromBytes("/w/\x93\xfa\x96\x7b\xFF");
+        QTest::newRow("leading double slash") << QStringLiteral("//w/a");
+    }
+
+    void fileUriReadsBack() {
+        QFETCH(QString, path);
+        const QByteArray uri = UriList::fileUri(path.toStdU16String());
+        QVERIFY(uri.startsWith("file:///"));
+        QCOMPARE(pathsOf(uri + "\r\n"), QStringList{path});
+    }
+
+    void fileUriRefusesWhatNoUriCarries_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("relative") << QStringLiteral("w/a");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("NUL") << QString::fromUtf16(u"/w/a\0b", 6);
+        QTest::newRow("lone high surrogate") << QString::fromUtf16(u"/w/\xD800", 4);
+    }
+
+    void fileUriRefusesWhatNoUriCarries() {
+        QFETCH(QString, path);
+        QVERIFY(UriList::fileUri(path.toStdU16String()).isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(UriListTest)
+#include "UriListTest.moc"
