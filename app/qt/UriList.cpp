@@ -35,13 +35,23 @@ int hexValue(char c) {
     return -1;
 }
 
-// The bytes of a URI's path; nothing for a bad escape, for a NUL, and for an
-// escaped slash, which no file name holds.
+// A control character has no place in a URI, only as an escape: a raw one
+// means the line is not one URI (an old Mac line end, a binary blob).
+bool isRawControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// The bytes of a URI's path; nothing for a bad escape, for a raw control
+// character, for a NUL, and for an escaped slash, which no file name holds.
 std::optional<QByteArray> percentDecoded(QByteArrayView path) {
     QByteArray bytes;
     bytes.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {
         char c = path[i];
+        if (isRawControl(c)) {
+            return std::nullopt;
+        }
         if (c == '%') {
             if (i + 2 >= path.size()) {
                 return std::nullopt;
