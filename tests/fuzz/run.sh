@@ -26,7 +26,8 @@ fi
 
 # Symbolised stacks in the report when the symbolizer is installed.
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer-14 >/dev/null; then
-    export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-14)"
+    ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14)
+    export ASAN_SYMBOLIZER_PATH
 fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
