@@ -43,7 +43,9 @@ for target in "${targets[@]}"; do
         dictionary=(-dict="$root/tests/fuzz/$target.dict")
     fi
     status=0
-    "$build/$target" "${dictionary[@]}" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -ignore_timeouts=0 -ignore_ooms=0 \
+    # A hang or a runaway allocation fails the run like a crash.
+    "$build/$target" "${dictionary[@]}" -fork="$jobs" -max_total_time="$seconds" \
+        -timeout=10 -ignore_timeouts=0 -ignore_ooms=0 \
         -artifact_prefix="$build/artifacts/$target/" \
         "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     executions=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
