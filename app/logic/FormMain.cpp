@@ -31,12 +31,29 @@ template <typename Visit> bool ForEachPosition(int16_t count, Visit visit) {
     return true;
 }
 
-// Ordinal on UTF-16 code units, like the strings' own operator<, but it skips
-// the common prefix four units at a time: the paths in one list mostly share
-// long folder names.
-bool OrdinalLess(const std::u16string &a, const std::u16string &b) {
+// The number of leading code units that all texts share: the paths of one
+// list mostly share long folder names, which no comparison needs to read.
+std::size_t CommonPrefixLength(const std::vector<std::u16string> &texts) {
+    if (texts.empty()) {
+        return 0;
+    }
+    std::size_t common = texts.front().size();
+    for (const auto &text : texts) {
+        common = std::min(common, text.size());
+        std::size_t i = 0;
+        while (i < common && text[i] == texts.front()[i]) {
+            ++i;
+        }
+        common = i;
+    }
+    return common;
+}
+
+// Ordinal on UTF-16 code units, like the strings' own operator<, for texts
+// whose first `skip` units are equal; it compares four units at a time.
+bool OrdinalLess(const std::u16string &a, const std::u16string &b, std::size_t skip) {
     const std::size_t common = std::min(a.size(), b.size());
-    std::size_t i = 0;
+    std::size_t i = skip;
     for (; i + 4 <= common; i += 4) {
         std::uint64_t x;
         std::uint64_t y;
@@ -64,10 +81,11 @@ std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t c
     return texts;
 }
 
-void RefillList(PlatformOperations &platform, const std::vector<std::u16string> &texts) {
+// Hands the texts over to the list.
+void RefillList(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
     platform.clearList();
-    for (const auto &text : texts) {
-        platform.addItem(text);
+    for (auto &text : texts) {
+        platform.addItem(std::move(text));
     }
 }
 
@@ -187,13 +205,15 @@ void FormMain::CmdSort_Click(int16_t index) {
 void FormMain::SortInputList(int16_t direction) {
     std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
     // Ordinal on UTF-16 code units; stable, so equal texts keep their order.
+    const std::size_t skip = CommonPrefixLength(texts);
     if (direction == 0) {
-        std::stable_sort(texts.begin(), texts.end(), OrdinalLess);
+        std::stable_sort(texts.begin(), texts.end(),
+                         [skip](const auto &a, const auto &b) { return OrdinalLess(a, b, skip); });
     } else {
         std::stable_sort(texts.begin(), texts.end(),
-                         [](const auto &a, const auto &b) { return OrdinalLess(b, a); });
+                         [skip](const auto &a, const auto &b) { return OrdinalLess(b, a, skip); });
     }
-    RefillList(platform_, texts);
+    RefillList(platform_, std::move(texts));
     platform_.selectItem(1);
 }
 
@@ -205,7 +225,7 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
         platform_.messageBox(u"Illegal Dropped Files");
         return;
     }
-    for (const auto &path : droppedPaths) {
+    for (auto &path : droppedPaths) {
         if (platform_.isDirectory(path)) {
             platform_.messageBox(path + u" is folder, ignored.");
             continue;
@@ -214,7 +234,7 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
             platform_.messageBox(kListFullMessage);
             break;
         }
-        platform_.addItem(path);
+        platform_.addItem(std::move(path));
         ++count;
     }
     std::vector<std::u16string>().swap(droppedPaths);
@@ -249,7 +269,7 @@ void FormMain::CmdDelete_Click() {
         } else {
             std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
             texts.erase(texts.begin() + (selected - 1));
-            RefillList(platform_, texts);
+            RefillList(platform_, std::move(texts));
             platform_.selectItem(selected < count ? selected : static_cast<int16_t>(selected - 1));
         }
     }
@@ -282,7 +302,7 @@ void FormMain::MoveSelectedItem(int16_t direction) {
         std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
         std::swap(texts[static_cast<std::size_t>(upper - 1)],
                   texts[static_cast<std::size_t>(lower - 1)]);
-        RefillList(platform_, texts);
+        RefillList(platform_, std::move(texts));
         platform_.selectItem(static_cast<int16_t>(moved));
     }
     platform_.focusList();

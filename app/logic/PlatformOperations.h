@@ -39,7 +39,8 @@ public:
     // The input list; positions are 1-based.
     virtual int16_t listItemCount() = 0;
     virtual std::u16string itemText(int16_t position) = 0;
-    virtual void addItem(const std::u16string &text) = 0;
+    // Takes the text over; callers that keep theirs pass a copy.
+    virtual void addItem(std::u16string text) = 0;
     virtual void clearList() = 0;
     // 0 when no item is selected.
     virtual int16_t selectedItem() = 0;

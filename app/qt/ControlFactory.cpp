@@ -1,6 +1,7 @@
 #include "ControlFactory.h"
 
 #include "InputListView.h"
+#include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "Twips.h"
 
@@ -90,6 +91,10 @@ QToolButton *iconButton(QWidget *parent, const QString &iconFile, const QString 
 
 QLineEdit *textBox(QWidget *parent, const QString &toolTip, Place at) {
     return textControl(new QLineEdit(parent), toolTip, at);
+}
+
+PathTextBox *pathTextBox(QWidget *parent, const QString &toolTip, Place at) {
+    return textControl(new PathTextBox(parent), toolTip, at);
 }
 
 QLabel *label(QWidget *parent, const QString &text, Place at) {

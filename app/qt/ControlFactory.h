@@ -11,6 +11,7 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 class InputListView;
+class PathTextBox;
 class SeparatorModeBox;
 
 namespace ControlFactory {
@@ -29,6 +30,7 @@ QToolButton *pictureButton(QWidget *parent, const QString &picture, const QStrin
 QToolButton *iconButton(QWidget *parent, const QString &iconFile, const QString &toolTip,
                         Place place);
 QLineEdit *textBox(QWidget *parent, const QString &toolTip, Place place);
+PathTextBox *pathTextBox(QWidget *parent, const QString &toolTip, Place place);
 QLabel *label(QWidget *parent, const QString &text, Place place);
 QCheckBox *checkBox(QWidget *parent, const QString &caption, const QString &toolTip, Place place);
 SeparatorModeBox *separatorModeBox(QWidget *parent, const QString &toolTip, Place place);

@@ -2,8 +2,7 @@
 
 #include "Ravelox.h"
 
-#include <QFile>
-#include <QString>
+#include "PathCodec.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -15,9 +14,9 @@ using OpenFunction = decltype(&::myCFileOpen);
 using CopyFunction = decltype(&::myCFileCopy);
 using CloseFunction = decltype(&::myCFileClose);
 
-// The file system's own encoding of a path; the copy lives for one call.
+// The path's own bytes, escapes and all; the copy lives for one call.
 QByteArray FileSystemName(const std::u16string &path) {
-    return QFile::encodeName(QString::fromStdU16String(path));
+    return PathCodec::encode(QStringView(path));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "InputListModel.h"
 
+#include "PathCodec.h"
+
 #include <QMetaObject>
 
 int InputListModel::rowCount(const QModelIndex &parent) const {
@@ -7,11 +9,13 @@ int InputListModel::rowCount(const QModelIndex &parent) const {
 }
 
 QVariant InputListModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.column() != 0 || index.row() >= texts_.size() ||
-        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+    if (!index.isValid() || index.column() != 0 || index.row() >= rowCount() ||
+        role != Qt::DisplayRole) {
         return {};
     }
-    return texts_[index.row()];
+    // A path keeps the bytes that are not UTF-8 as escapes; the screen shows
+    // a stand-in for each.
+    return PathCodec::displayText(QStringView(text(index.row())));
 }
 
 QVariant InputListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -26,19 +30,19 @@ void InputListModel::setHeader(const QString &header) {
     emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
-void InputListModel::append(const QString &text) {
+void InputListModel::append(std::u16string text) {
     // Rows added to an empty list have no selection to keep: they can reach
     // the views in one reset, like a rebuild's (a first drop adds 32767).
-    if (!rebuilding_ && texts_.isEmpty()) {
+    if (!rebuilding_ && texts_.empty()) {
         startRebuild();
     }
     if (rebuilding_) {
-        texts_.append(text);
+        texts_.push_back(std::move(text));
         return;
     }
     const int row = static_cast<int>(texts_.size());
     beginInsertRows({}, row, row);
-    texts_.append(text);
+    texts_.push_back(std::move(text));
     endInsertRows();
 }
 

@@ -1,9 +1,13 @@
-// The rows of the input list: one path per row, in the order of adding.
+// The rows of the input list: one path per row, in the order of adding. The
+// rows hold the paths as the file system spells them (PathCodec's text); the
+// views get them as the screen shows them.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QString>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 class InputListModel : public QAbstractListModel {
     Q_OBJECT
@@ -16,7 +20,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setHeader(const QString &header);
-    void append(const QString &text);
+    void append(std::u16string text);
     // Empties the list and starts a rebuild: the rows appended from now on
     // reach the views in one reset when finishRebuild() runs, instead of one
     // insertion each (a sort re-adds up to 32767 rows).
@@ -25,12 +29,12 @@ public:
     // (selection, focus, sizes) must run it first. The event loop runs it
     // too, so no rebuild outlives the handler that started it.
     void finishRebuild();
-    const QString &text(int row) const { return texts_[row]; }
+    const std::u16string &text(int row) const { return texts_[static_cast<std::size_t>(row)]; }
 
 private:
     void startRebuild();
 
-    QStringList texts_;
+    std::vector<std::u16string> texts_;
     QString header_;
     bool rebuilding_ = false;
 };

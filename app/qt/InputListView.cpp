@@ -1,10 +1,12 @@
 #include "InputListView.h"
 
+#include "UriList.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QUrl>
+#include <QSysInfo>
 
 InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setRootIsDecorated(false);
@@ -32,16 +34,12 @@ void InputListView::dragMoveEvent(QDragMoveEvent *event) {
 }
 
 void InputListView::dropEvent(QDropEvent *event) {
+    // The list's own bytes, not QUrl's reading of them: a name that is not
+    // UTF-8 must reach the file system as it was sent.
     std::vector<std::u16string> paths;
     const QMimeData *mime = event->mimeData();
-    if (mime != nullptr && mime->hasUrls()) {
-        const QList<QUrl> urls = mime->urls();
-        paths.reserve(static_cast<std::size_t>(urls.size()));
-        for (const QUrl &url : urls) {
-            if (url.isLocalFile()) {
-                paths.push_back(url.toLocalFile().toStdU16String());
-            }
-        }
+    if (mime != nullptr && mime->hasFormat(kUriListFormat)) {
+        paths = UriList::localFilePaths(mime->data(kUriListFormat), QSysInfo::machineHostName());
     }
     event->acceptProposedAction();
     if (dropHandler_) {

@@ -3,6 +3,7 @@
 #include "ControlFactory.h"
 #include "InputListModel.h"
 #include "InputListView.h"
+#include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "TaskBarHint.h"
 
@@ -46,7 +47,7 @@ void MainWindow::createControls() {
     controls_.inputList = new InputListModel(controls_.PathInList);
     controls_.PathInList->setModel(controls_.inputList);
     controls_.PathOut =
-        make::textBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
+        make::pathTextBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
     controls_.CmdUp = make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"),
                                           Place{180, 1200, 435, 435});
     controls_.CmdDown = make::pictureButton(this, QStringLiteral("down"), QStringLiteral("Down"),

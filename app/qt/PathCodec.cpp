@@ -59,66 +59,82 @@ int validSequence(QByteArrayView bytes, qsizetype at, char32_t &codePoint) {
     return length;
 }
 
-void appendUtf8(QByteArray &out, char32_t codePoint) {
+// Writes the code point's UTF-8 form at out and gives the end.
+char *putUtf8(char *out, char32_t codePoint) {
     if (codePoint < 0x80) {
-        out.append(static_cast<char>(codePoint));
+        *out++ = static_cast<char>(codePoint);
     } else if (codePoint < 0x800) {
-        out.append(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     } else if (codePoint < 0x10000) {
-        out.append(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     } else {
-        out.append(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.append(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.append(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+    return out;
 }
 
 } // namespace
 
+// A drop brings thousands of paths, so both directions write straight into
+// a buffer of the greatest size they can need and cut it to size after.
 QString PathCodec::decode(QByteArrayView bytes) {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const begin = out;
     qsizetype at = 0;
     while (at < bytes.size()) {
-        char32_t codePoint = 0;
-        const int length = validSequence(bytes, at, codePoint);
-        if (length == 0) {
-            text.append(
-                QChar(static_cast<char16_t>(kEscapeBase + static_cast<std::uint8_t>(bytes[at]))));
+        const auto lead = static_cast<std::uint8_t>(bytes[at]);
+        if (lead < 0x80) {
+            *out++ = lead;
             ++at;
             continue;
         }
-        if (codePoint >= 0x10000) {
-            text.append(QChar(QChar::highSurrogate(codePoint)));
-            text.append(QChar(QChar::lowSurrogate(codePoint)));
+        char32_t codePoint = 0;
+        const int length = validSequence(bytes, at, codePoint);
+        if (length == 0) {
+            *out++ = static_cast<char16_t>(kEscapeBase + lead);
+            ++at;
+        } else if (codePoint >= 0x10000) {
+            *out++ = QChar::highSurrogate(codePoint);
+            *out++ = QChar::lowSurrogate(codePoint);
+            at += length;
         } else {
-            text.append(QChar(static_cast<char16_t>(codePoint)));
+            *out++ = static_cast<char16_t>(codePoint);
+            at += length;
         }
-        at += length;
     }
+    text.truncate(out - begin);
     return text;
 }
 
 QByteArray PathCodec::encode(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size() * 3);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+    QByteArray bytes(text.size() * 3, Qt::Uninitialized);
+    char *out = bytes.data();
+    char *const begin = out;
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size &&
+                   QChar::isLowSurrogate(units[i + 1])) {
+            out = putUtf8(out, QChar::surrogateToUcs4(unit, units[i + 1]));
             ++i;
         } else if (isEscapedByte(unit)) {
-            out.append(static_cast<char>(unit - kEscapeBase));
+            *out++ = static_cast<char>(unit - kEscapeBase);
         } else {
-            appendUtf8(out, unit);
+            out = putUtf8(out, unit);
         }
     }
-    return out;
+    bytes.truncate(out - begin);
+    return bytes;
 }
 
 QString PathCodec::displayText(QStringView text) {

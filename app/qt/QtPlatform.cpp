@@ -2,15 +2,17 @@
 
 #include "InputListModel.h"
 #include "InputListView.h"
+#include "PathCodec.h"
+#include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "Twips.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -21,8 +23,13 @@ QString toQString(const std::u16string &text) {
     return QString::fromStdU16String(text);
 }
 
+// The path's own bytes, escapes and all.
+QByteArray fileSystemName(const std::u16string &path) {
+    return PathCodec::encode(QStringView(path));
+}
+
 bool statPath(const std::u16string &path, struct stat &st) {
-    return ::stat(QFile::encodeName(toQString(path)).constData(), &st) == 0;
+    return ::stat(fileSystemName(path).constData(), &st) == 0;
 }
 
 } // namespace
@@ -55,10 +62,11 @@ void QtPlatform::endProgram() {
 void QtPlatform::messageBox(const std::u16string &text) {
     // The box runs an event loop, in which the list may be painted.
     controls_.inputList->finishRebuild();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ravelox"), toQString(text),
-                    QMessageBox::Ok, controls_.window);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ravelox"),
+                    PathCodec::displayText(QStringView(text)), QMessageBox::Ok, controls_.window);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    directoryTest_.forget();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -67,11 +75,11 @@ int16_t QtPlatform::listItemCount() {
 }
 
 std::u16string QtPlatform::itemText(int16_t position) {
-    return controls_.inputList->text(position - 1).toStdU16String();
+    return controls_.inputList->text(position - 1);
 }
 
-void QtPlatform::addItem(const std::u16string &text) {
-    controls_.inputList->append(toQString(text));
+void QtPlatform::addItem(std::u16string text) {
+    controls_.inputList->append(std::move(text));
 }
 
 // Clearing the list, or adding to an empty one, starts a rebuild of the
@@ -131,11 +139,18 @@ QLineEdit *QtPlatform::lineEdit(TextBox box) const {
 }
 
 std::u16string QtPlatform::textBoxText(TextBox box) {
+    if (box == TextBox::PathOut) {
+        return controls_.PathOut->path().toStdU16String();
+    }
     return lineEdit(box)->text().toStdU16String();
 }
 
 void QtPlatform::setTextBoxText(TextBox box, const std::u16string &text) {
-    lineEdit(box)->setText(toQString(text));
+    if (box == TextBox::PathOut) {
+        controls_.PathOut->setPath(toQString(text));
+    } else {
+        lineEdit(box)->setText(toQString(text));
+    }
 }
 
 void QtPlatform::setTextBoxWidth(TextBox box, double width) {
@@ -181,9 +196,20 @@ void QtPlatform::setButtonEnabled(CommandButton which, bool enabled) {
     button(which)->setEnabled(enabled);
 }
 
+// What the directory test remembers of a folder holds for the handler that
+// asked, up to its next message box: the user may change the folder meanwhile.
 bool QtPlatform::isDirectory(const std::u16string &path) {
-    struct stat st;
-    return statPath(path, st) && S_ISDIR(st.st_mode);
+    if (!forgetScheduled_) {
+        forgetScheduled_ = true;
+        QMetaObject::invokeMethod(
+            controls_.window,
+            [this] {
+                forgetScheduled_ = false;
+                directoryTest_.forget();
+            },
+            Qt::QueuedConnection);
+    }
+    return directoryTest_.isDirectory(fileSystemName(path));
 }
 
 std::optional<FileIdentity> QtPlatform::fileIdentity(const std::u16string &path) {

@@ -1,6 +1,7 @@
 // The platform operations on the real Qt window.
 #pragma once
 
+#include "DirectoryTest.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
@@ -17,7 +18,7 @@ public:
 
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
-    void addItem(const std::u16string &text) override;
+    void addItem(std::u16string text) override;
     void clearList() override;
     int16_t selectedItem() override;
     void selectItem(int16_t position) override;
@@ -44,4 +45,6 @@ private:
     class QToolButton *button(CommandButton button) const;
 
     WindowControls controls_;
+    DirectoryTest directoryTest_;
+    bool forgetScheduled_ = false;
 };

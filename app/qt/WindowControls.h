@@ -1,6 +1,9 @@
 // The controls of the main window, as the platform operations reach them.
 #pragma once
 
+// Included whole: callers read PathOut as the QLineEdit that it is.
+#include "PathTextBox.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +17,7 @@ struct WindowControls {
     QWidget *window = nullptr;
     InputListView *PathInList = nullptr;
     InputListModel *inputList = nullptr;
-    QLineEdit *PathOut = nullptr;
+    PathTextBox *PathOut = nullptr;
     QLineEdit *ExtDefault = nullptr;
     SeparatorModeBox *SepaMode = nullptr;
     QCheckBox *ChkOverWrite = nullptr;

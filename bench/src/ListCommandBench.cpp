@@ -7,8 +7,13 @@
 #include "NullMergeEngine.h"
 #include "Samples.h"
 #include "Stopwatch.h"
+#include "UriList.h"
+#include "UriListDragData.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -30,7 +35,7 @@ public:
 
     FormMain &form() { return window_.form(); }
     int count() const { return window_.controls().inputList->rowCount(); }
-    QString text(int row) const { return window_.controls().inputList->text(row); }
+    const std::u16string &text(int row) const { return window_.controls().inputList->text(row); }
     QString pathOut() const { return window_.controls().PathOut->text(); }
 
     // What a user's click leaves behind: an item selected in the list.
@@ -47,6 +52,18 @@ public:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
         (void)window_.grab();
+    }
+
+    // A drag from another program onto the list: enter, move and drop.
+    void dropOnList(const QMimeData &data) {
+        QWidget *target = window_.controls().PathInList->viewport();
+        const QPoint at(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent over(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &over);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
     }
 
     double time(const std::function<void()> &command) {
@@ -85,17 +102,36 @@ void ListCommandBench::run() {
         }
     };
 
-    Samples drop, dropSmall, sortUp, sortDown, sortSmallUp, sortSmallDown, move, moveSmall, remove,
-        removeSmall, reset, resetSmall;
+    QByteArray uriList;
+    for (const std::u16string &path : dropped) {
+        uriList += UriList::fileUri(path) + "\r\n";
+    }
+    const UriListDragData dragData(uriList);
+    const UriListDragData dragDataSmall(UriList::fileUri(dropped.front()) + "\r\n");
+
+    Samples dropEvent, dropEventSmall, drop, dropSmall, sortUp, sortDown, sortSmallUp,
+        sortSmallDown, move, moveSmall, remove, removeSmall, reset, resetSmall;
     for (int rep = 0; rep < repetitions; ++rep) {
-        // The drop into the empty list, with its sort and proposal.
+        // The drop into the empty list, with its sort and proposal. The
+        // paths are handed over, as the list hands over those of a drop.
         form.CmdReset_Click();
         window.settle();
-        drop.add(window.time([&] { form.PathInList_OLEDragDrop(dropped); }));
+        std::vector<std::u16string> handedOver = dropped;
+        drop.add(window.time([&] { form.PathInList_OLEDragDrop(std::move(handedOver)); }));
         check(window.count() == n && !window.pathOut().isEmpty(), "the drop did not fill the list");
         form.CmdReset_Click();
         window.settle();
         dropSmall.add(window.time([&] { form.PathInList_OLEDragDrop(one); }));
+
+        // The same drop as the list receives it: text/uri-list bytes.
+        form.CmdReset_Click();
+        window.settle();
+        dropEvent.add(window.time([&] { window.dropOnList(dragData); }));
+        check(window.count() == n && !window.pathOut().isEmpty(),
+              "the drop event did not fill the list");
+        form.CmdReset_Click();
+        window.settle();
+        dropEventSmall.add(window.time([&] { window.dropOnList(dragDataSmall); }));
 
         // Both sorts, alternating, so that each reverses the list.
         fill(dropped);
@@ -106,7 +142,7 @@ void ListCommandBench::run() {
         // A move and a removal in the middle of the list; a drop puts the
         // removed item back for the next repetition.
         window.select(n / 2);
-        const QString moved = window.text(n / 2 - 1);
+        const std::u16string moved = window.text(n / 2 - 1);
         move.add(window.time([&] { form.CmdDown_Click(); }));
         check(window.text(n / 2) == moved, "the move did not move");
         window.select(n / 2);
@@ -156,6 +192,13 @@ void ListCommandBench::run() {
                 "1 file: " + ResultTable::milliseconds(dropSmall.median()),
                 ResultTable::ratio(drop.median() / dropSmall.median()), "<= 30 ms",
                 ResultTable::goalStatus(drop.median() <= kGoalSeconds)});
+    table_.add({"3 list",
+                "drop event of " + std::to_string(n) +
+                    " files as text/uri-list (parse, directory test, sort, proposal)",
+                ResultTable::milliseconds(dropEvent.median()),
+                "1 file: " + ResultTable::milliseconds(dropEventSmall.median()),
+                ResultTable::ratio(dropEvent.median() / dropEventSmall.median()), "<= 30 ms",
+                ResultTable::goalStatus(dropEvent.median() <= kGoalSeconds)});
     table_.add({"3 list", "drop: its directory test alone, one stat per path" + atN,
                 ResultTable::milliseconds(statFloor.median()),
                 "whole drop: " + ResultTable::milliseconds(drop.median()),
@@ -191,7 +234,8 @@ void ListCommandBench::run() {
                 " characters. Offscreen Qt; each command is timed with the window's event "
                 "processing and one painted frame (grab) after it; medians of " +
                 std::to_string(repetitions) +
-                " repetitions. The drop makes a real directory test (stat) per path on real "
-                "files. The exchange-pass sort is timed on fewer texts and extrapolated "
+                " repetitions. The drop makes a real directory test per path on real files "
+                "(the folder read once, as the program does); the stat row is the floor of one "
+                "stat per path. The exchange-pass sort is timed on fewer texts and extrapolated "
                 "quadratically.");
 }

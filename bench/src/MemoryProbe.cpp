@@ -24,8 +24,7 @@ int MemoryProbe::run(int argc, char **argv, const std::string &listPath) {
     MainWindow window(engine);
     window.start();
 
-    // The drop carries text/uri-list bytes, as from a file manager over X;
-    // the list turns them into URLs when it asks for them.
+    // The drop carries text/uri-list bytes, as from a file manager over X.
     QByteArray uriList;
     {
         std::ifstream list(listPath);

@@ -107,12 +107,12 @@ std::u16string FakePlatform::itemText(int16_t position) {
     return items_[static_cast<std::size_t>(position - 1)];
 }
 
-void FakePlatform::addItem(const std::u16string &text) {
+void FakePlatform::addItem(std::u16string text) {
     if (items_.size() >= 32767) {
         misuse("addItem beyond 32767 items");
         return;
     }
-    items_.push_back(text);
+    items_.push_back(std::move(text));
 }
 
 void FakePlatform::clearList() {

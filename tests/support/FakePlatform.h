@@ -92,7 +92,7 @@ public:
     void messageBox(const std::u16string &text) override;
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
-    void addItem(const std::u16string &text) override;
+    void addItem(std::u16string text) override;
     void clearList() override;
     int16_t selectedItem() override;
     void selectItem(int16_t position) override;

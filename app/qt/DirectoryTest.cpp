@@ -1,0 +1,103 @@
+#include "DirectoryTest.h"
+
+#include <dirent.h>
+#include <functional>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+bool statSaysDirectory(const QByteArray &path) {
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::size_t hashOf(QByteArrayView name) {
+    return std::hash<std::string_view>()(
+        std::string_view(name.data(), static_cast<std::size_t>(name.size())));
+}
+
+} // namespace
+
+bool DirectoryTest::isDirectory(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || slash == path.size() - 1) {
+        return statSaysDirectory(path);
+    }
+    const QByteArrayView folder = slash == 0 ? QByteArrayView("/") : path.first(slash);
+    if (folder != folder_) {
+        // A lone path is cheaper to examine than its folder to read.
+        forget();
+        folder_ = folder.toByteArray();
+        return statSaysDirectory(path);
+    }
+    if (!listed_ && !readListing()) {
+        return statSaysDirectory(path);
+    }
+    switch (typeOf(QByteArrayView(path).sliced(slash + 1))) {
+    case DT_DIR:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return statSaysDirectory(path);
+    default:
+        return false;
+    }
+}
+
+void DirectoryTest::forget() {
+    folder_.clear();
+    listed_ = false;
+    names_.clear();
+    entries_.clear();
+    slots_.clear();
+}
+
+bool DirectoryTest::readListing() {
+    DIR *dir = ::opendir(folder_.constData());
+    if (dir == nullptr) {
+        return false;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::size_t length = std::char_traits<char>::length(entry->d_name);
+        entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()),
+                                 static_cast<std::uint16_t>(length), entry->d_type});
+        names_.append(entry->d_name, static_cast<qsizetype>(length));
+    }
+    ::closedir(dir);
+    std::size_t size = 16;
+    while (size < entries_.size() * 2) {
+        size *= 2;
+    }
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &entry = entries_[i];
+        const std::size_t hash = hashOf(QByteArrayView(names_).sliced(entry.offset, entry.length));
+        std::size_t slot = hash;
+        while (slots_[slot & (size - 1)] != 0) {
+            ++slot;
+        }
+        slots_[slot & (size - 1)] = (static_cast<std::uint64_t>(hash >> 32) << 32) | (i + 1);
+    }
+    listed_ = true;
+    return true;
+}
+
+unsigned char DirectoryTest::typeOf(QByteArrayView name) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t hash = hashOf(name);
+    const std::uint64_t tag = static_cast<std::uint64_t>(hash >> 32) << 32;
+    for (std::size_t slot = hash;; ++slot) {
+        const std::uint64_t value = slots_[slot & mask];
+        if (value == 0) {
+            return DT_UNKNOWN;
+        }
+        if ((value & 0xFFFFFFFF00000000u) != tag) {
+            continue;
+        }
+        const Entry &entry = entries_[(value & 0xFFFFFFFFu) - 1];
+        if (QByteArrayView(names_).sliced(entry.offset, entry.length) == name) {
+            return entry.type;
+        }
+    }
+}
