@@ -22,6 +22,18 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
+// A control character has no place in a URI, only as an escape: a raw one
+// means the line is not one URI (an old Mac line end, a binary blob).
+bool holdsRawControl(QByteArrayView text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -35,23 +47,13 @@ int hexValue(char c) {
     return -1;
 }
 
-// A control character has no place in a URI, only as an escape: a raw one
-// means the line is not one URI (an old Mac line end, a binary blob).
-bool isRawControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-// The bytes of a URI's path; nothing for a bad escape, for a raw control
-// character, for a NUL, and for an escaped slash, which no file name holds.
+// The bytes of a URI's path; nothing for a bad escape, for a NUL, and for an
+// escaped slash, which no file name holds.
 std::optional<QByteArray> percentDecoded(QByteArrayView path) {
     QByteArray bytes;
     bytes.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {
         char c = path[i];
-        if (isRawControl(c)) {
-            return std::nullopt;
-        }
         if (c == '%') {
             if (i + 2 >= path.size()) {
                 return std::nullopt;
@@ -100,7 +102,7 @@ std::optional<QByteArray> localPath(QByteArrayView uri, QStringView localHostNam
         rest = rest.sliced(slash);
     }
     // A fragment has no meaning for a file; a literal '#' is a bad URI.
-    if (!rest.startsWith('/') || rest.contains('#')) {
+    if (!rest.startsWith('/') || rest.contains('#') || holdsRawControl(rest)) {
         return std::nullopt;
     }
     return percentDecoded(rest);
