@@ -1,5 +1,6 @@
 #include "ControlFactory.h"
 
+#include "ButtonFaceStyle.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
 #include "SeparatorModeBox.h"
@@ -51,6 +52,7 @@ QToolButton *button(QWidget *parent, const QIcon &icon, QSize pictureSize, const
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     button->setAutoRaise(false);
+    button->setStyle(ButtonFaceStyle::instance());
     paintBackground(button);
     place(button, at);
     return button;

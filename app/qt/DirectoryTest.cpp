@@ -24,7 +24,8 @@ bool DirectoryTest::isDirectory(const QByteArray &path) {
     if (slash < 0 || slash == path.size() - 1) {
         return statSaysDirectory(path);
     }
-    const QByteArrayView folder = slash == 0 ? QByteArrayView("/") : path.first(slash);
+    const QByteArrayView folder =
+        slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
     if (folder != folder_) {
         // A lone path is cheaper to examine than its folder to read.
         forget();

@@ -6,6 +6,8 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QSysInfo>
 
 InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
@@ -22,6 +24,34 @@ InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
+}
+
+// An empty list has no current row to carry the focus rectangle: it goes
+// round the rows' area instead.
+void InputListView::paintEvent(QPaintEvent *event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus() || currentIndex().isValid()) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    // Styles draw focus only once the keyboard has moved it; the list has it
+    // from the start.
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    focus.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void InputListView::focusInEvent(QFocusEvent *event) {
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void InputListView::focusOutEvent(QFocusEvent *event) {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 // Every drag is accepted, so that a drop without file names can be answered.

@@ -1,5 +1,7 @@
 // The input list control: a one-column report view that hands every drop,
-// with or without file names, to the window.
+// with or without file names, to the window. Its rows have no tool tips of
+// their own (the model gives none), so the list's covers them; it shows its
+// focus also while it has no current row to draw it on.
 #pragma once
 
 #include <QTreeView>
@@ -27,6 +29,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     DropHandler dropHandler_;

@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
+#include "AccessibleWindow.h"
 #include "ControlFactory.h"
+#include "FileDropRefusal.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
@@ -30,7 +32,10 @@ MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     setAutoFillBackground(true);
     resize(356, 244);
 
+    AccessibleWindow::reportAsFrame(metaObject()->className());
     createControls();
+    describeForAssistiveTechnology();
+    refuseFileDropsOutsideTheList();
     platform_ = std::make_unique<QtPlatform>(controls_);
     form_ = std::make_unique<FormMain>(*platform_, engine);
     connectEvents();
@@ -76,6 +81,32 @@ void MainWindow::createControls() {
     controls_.Label3 = make::label(this, QStringLiteral("区切り"), Place{60, 120, 735, 255});
     controls_.Label2 = make::label(this, QStringLiteral("拡張子"), Place{60, 525, 735, 255});
     controls_.Label1 = make::label(this, QStringLiteral("出　力"), Place{60, 885, 735, 255});
+}
+
+// Names as a screen reader speaks them; the tool tips stay as they are. The
+// labels name their controls as buddies, which gives the labelled-by
+// relation and no keyboard shortcut (their texts hold no mnemonic).
+void MainWindow::describeForAssistiveTechnology() {
+    controls_.PathInList->setAccessibleName(QStringLiteral("Input files"));
+    controls_.PathInList->setAccessibleDescription(QStringLiteral("Drop Input Files Here!!"));
+    controls_.Label1->setBuddy(controls_.PathOut);
+    controls_.Label2->setBuddy(controls_.ExtDefault);
+    controls_.Label3->setBuddy(controls_.SepaMode);
+    controls_.PathOut->setAccessibleName(QStringLiteral("Output file"));
+    controls_.ExtDefault->setAccessibleName(QStringLiteral("Default extension"));
+    controls_.SepaMode->setAccessibleName(QStringLiteral("Separator mode"));
+    controls_.SepaMode->lineEdit()->setAccessibleName(QStringLiteral("Separator mode"));
+    controls_.CmdSort0->setAccessibleName(QStringLiteral("Sort ascending"));
+    controls_.CmdSort1->setAccessibleName(QStringLiteral("Sort descending"));
+    controls_.CmdDelete->setAccessibleName(QStringLiteral("Remove the selected file"));
+}
+
+// A file dropped a few pixels beside the list must not land in a text box.
+void MainWindow::refuseFileDropsOutsideTheList() {
+    auto *refusal = new FileDropRefusal(this);
+    refusal->guard(controls_.PathOut);
+    refusal->guard(controls_.ExtDefault);
+    refusal->guard(controls_.SepaMode->lineEdit());
 }
 
 void MainWindow::connectEvents() {

@@ -39,6 +39,8 @@ protected:
 
 private:
     void createControls();
+    void describeForAssistiveTechnology();
+    void refuseFileDropsOutsideTheList();
     void connectEvents();
     void setTabOrder();
 

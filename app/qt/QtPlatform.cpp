@@ -4,6 +4,7 @@
 #include "InputListView.h"
 #include "PathCodec.h"
 #include "PathTextBox.h"
+#include "ProgramMessageBox.h"
 #include "SeparatorModeBox.h"
 #include "Twips.h"
 
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QToolButton>
 
@@ -62,9 +62,7 @@ void QtPlatform::endProgram() {
 void QtPlatform::messageBox(const std::u16string &text) {
     // The box runs an event loop, in which the list may be painted.
     controls_.inputList->finishRebuild();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ravelox"),
-                    PathCodec::displayText(QStringView(text)), QMessageBox::Ok, controls_.window);
-    box.setTextFormat(Qt::PlainText);
+    ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
     directoryTest_.forget();
 }

@@ -20,10 +20,10 @@ void report(const char *what, int value) {
 
 } // namespace
 
-DragSource::DragSource(QStringList files, QString text)
+DragSource::DragSource(QStringList files, QString text, QByteArray uriList)
     : QWidget(nullptr,
               Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint),
-      files_(std::move(files)), text_(std::move(text)) {
+      files_(std::move(files)), text_(std::move(text)), uriList_(std::move(uriList)) {
     setWindowTitle(QStringLiteral("drag source"));
 }
 
@@ -41,7 +41,10 @@ void DragSource::mousePressEvent(QMouseEvent *event) {
         return;
     }
     auto *mime = new QMimeData;
-    if (files_.isEmpty()) {
+    if (!uriList_.isEmpty()) {
+        // As it stands: names that are not UTF-8 stay percent-escaped bytes.
+        mime->setData(QStringLiteral("text/uri-list"), uriList_);
+    } else if (files_.isEmpty()) {
         mime->setText(text_);
     } else {
         QList<QUrl> urls;

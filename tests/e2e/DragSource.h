@@ -1,10 +1,12 @@
-// A small window that starts a real drag of the files (or the text) it was
-// given as soon as a mouse button goes down on it, and reports the drag's
+// A small window that starts a real drag of the files (or the text, or a
+// text/uri-list of its own bytes) it was given as soon as a mouse button
+// goes down on it, and reports the drag's
 // progress on standard output for whoever drives the pointer:
 // "ready", "dragging", "action N" (the target accepts action N),
 // "finished N" (exec() returned N) and "released" (the target is done).
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,7 +14,7 @@ class DragSource : public QWidget {
     Q_OBJECT
 
 public:
-    DragSource(QStringList files, QString text);
+    DragSource(QStringList files, QString text, QByteArray uriList = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,5 +23,6 @@ protected:
 private:
     QStringList files_;
     QString text_;
+    QByteArray uriList_;
     bool reportedReady_ = false;
 };

@@ -1,13 +1,15 @@
-// drag_source [--at X,Y] [--lifetime SECONDS] (--text TEXT | FILE...)
+// drag_source [--at X,Y] [--lifetime SECONDS] (--text TEXT | --uri-list FILE | FILE...)
 //
 // Shows a 48 x 48 window at X,Y (screen pixels, outside any window manager's
 // placement). A left button press on it starts a copy drag of the FILEs as
-// file URLs, or of TEXT as plain text. The program ends by itself after
+// file URLs, of TEXT as plain text, or of the bytes of FILE as a
+// text/uri-list. The program ends by itself after
 // SECONDS (30 unless told), so a driver that dies cannot leave it behind.
 #include "DragSource.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -22,14 +24,25 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption lifetime(QStringLiteral("lifetime"),
                                       QStringLiteral("Seconds before the program ends."),
                                       QStringLiteral("seconds"), QStringLiteral("30"));
-    parser.addOptions({at, text, lifetime});
+    const QCommandLineOption uriList(QStringLiteral("uri-list"),
+                                     QStringLiteral("Drag the file's bytes as text/uri-list."),
+                                     QStringLiteral("file"));
+    parser.addOptions({at, text, lifetime, uriList});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to drag."));
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
-    if (files.isEmpty() == !parser.isSet(text)) {
-        std::fputs("drag_source: give either --text TEXT or files\n", stderr);
+    if (int(!files.isEmpty()) + int(parser.isSet(text)) + int(parser.isSet(uriList)) != 1) {
+        std::fputs("drag_source: give one of --text TEXT, --uri-list FILE or files\n", stderr);
         return 2;
+    }
+    QByteArray uriListBytes;
+    if (parser.isSet(uriList)) {
+        QFile file(parser.value(uriList));
+        if (!file.open(QIODevice::ReadOnly) || (uriListBytes = file.readAll()).isEmpty()) {
+            std::fputs("drag_source: cannot read the --uri-list file\n", stderr);
+            return 2;
+        }
     }
     const QStringList position = parser.value(at).split(QLatin1Char(','));
     if (position.size() != 2) {
@@ -37,7 +50,7 @@ int main(int argc, char *argv[]) {
         return 2;
     }
 
-    DragSource source(files, parser.value(text));
+    DragSource source(files, parser.value(text), uriListBytes);
     source.setGeometry(position[0].toInt(), position[1].toInt(), 48, 48);
     source.show();
     QTimer::singleShot(parser.value(lifetime).toInt() * 1000, &app, &QCoreApplication::quit);

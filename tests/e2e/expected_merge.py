@@ -12,7 +12,7 @@ def expected_merge(paths, mode=0):
     out = b""
     for path in paths:
         block = _BLOCKS.get(mode)
-        encoded = path.encode()
+        encoded = path if isinstance(path, bytes) else path.encode()
         if block is not None:
             out += block(encoded)
         with open(path, "rb") as file:

@@ -1,6 +1,7 @@
 """The running program as a user meets it: one window, found by its title,
 driven with the pointer and the keyboard through xdotool."""
 
+import json
 import os
 import re
 import time
@@ -49,9 +50,9 @@ class RaveloxWindow:
     def title(self):
         return self._session.run("xdotool", "getwindowname", self.id).rstrip("\n")
 
-    def geometry(self):
+    def geometry(self, window=None):
         """Client area: (x, y, width, height) in screen pixels."""
-        out = self._session.run("xwininfo", "-id", self.id)
+        out = self._session.run("xwininfo", "-id", window or self.id)
         values = {key: int(value) for key, value in re.findall(
             r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)", out,
             re.MULTILINE)}
@@ -61,9 +62,10 @@ class RaveloxWindow:
     def size(self):
         return self.geometry()[2:]
 
-    def frame_extents(self):
+    def frame_extents(self, window=None):
         """(left, right, top, bottom) of the frame, or None while unmanaged."""
-        out = self._session.run("xprop", "-id", self.id, "_NET_FRAME_EXTENTS", check=False)
+        out = self._session.run("xprop", "-id", window or self.id, "_NET_FRAME_EXTENTS",
+                                check=False)
         numbers = re.findall(r"\d+", out.partition("=")[2])
         return tuple(map(int, numbers)) if len(numbers) == 4 else None
 
@@ -82,14 +84,26 @@ class RaveloxWindow:
             raise E2eFailure(f"{error}: the client area is {self.size()}, "
                              f"not {expected}") from None
 
-    def screenshot(self, path):
-        """The window with its frame, cut from the whole screen."""
-        x, y, width, height = self.geometry()
-        left, right, top, bottom = self.frame_extents()
+    def screenshot(self, path, window=None):
+        """The window (or another, by id) with its frame, cut from the whole
+        screen."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = wait_until("the window's frame",
+                                              lambda: self.frame_extents(window), timeout=5)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self._session.run("import", "-window", "root", "-crop",
                           f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
                           "+repage", path, timeout=20)
+
+    def accessible_tree(self, timeout=20):
+        """The window's AT-SPI tree, as a screen reader reads it."""
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+        out = self._session.run("/usr/bin/python3", script, TITLE, str(timeout),
+                                timeout=timeout + 10, check=False)
+        tree = json.loads(out) if out.strip() else None
+        if tree is None:
+            raise E2eFailure(f"no AT-SPI frame named {TITLE!r} on the session bus")
+        return tree
 
     # The user's hands.
 
@@ -129,14 +143,17 @@ class RaveloxWindow:
         self.click("SepaMode", across=0.25)
         self.keys("Up", "Up", *["Down"] * position)
 
-    def drop(self, files=None, text=None, message_boxes=0):
-        """Drags files (or text) from another program onto the input list and
-        closes the message boxes that the drop is expected to show."""
-        drag = FileDrag(self._session, self._drag_source, files=files, text=text)
+    def drop(self, files=None, text=None, uri_list=None, message_boxes=0, screenshot=None):
+        """Drags files (or text, or a file of text/uri-list bytes) from another
+        program onto the input list and closes the message boxes that the drop
+        is expected to show (the first after a screenshot, when given a
+        path)."""
+        drag = FileDrag(self._session, self._drag_source, files=files, text=text,
+                        uri_list=uri_list)
         try:
             drag.drop_at(self.point("PathInList"))
-            for _ in range(message_boxes):
-                self.close_message_box()
+            for number in range(message_boxes):
+                self.close_message_box(screenshot=screenshot if number == 0 else None)
             # The target finishes the drop only when its handler has
             # returned, so no further message box of this drop can follow.
             try:
@@ -147,6 +164,17 @@ class RaveloxWindow:
                 raise
         finally:
             drag.end()
+
+    def drop_refused(self, control, files, across=0.5):
+        """Drags files onto a control that must refuse them."""
+        drag = FileDrag(self._session, self._drag_source, files=files)
+        try:
+            drag.refused_at(self.point(control, across))
+            drag.wait_released()
+        finally:
+            drag.end()
+        if self._message_boxes():
+            raise E2eFailure(f"a refused drop onto {control} showed a message box")
 
     def merge(self, output, expected, keep_existing=False):
         """Clicks the merge button and waits for the output's bytes."""
@@ -169,13 +197,15 @@ class RaveloxWindow:
 
     # Message boxes.
 
-    def close_message_box(self, then_none_for=0.0):
+    def close_message_box(self, then_none_for=0.0, screenshot=None):
         """Expects exactly one message box titled "Ravelox" and closes it with
-        the Return key."""
+        the Return key, after a screenshot of it when given a path."""
         boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
         if len(boxes) != 1:
             raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
         box = boxes[0]
+        if screenshot is not None:
+            self.screenshot(screenshot, window=box)
         self._session.run("xdotool", "windowactivate", box, check=False)
         wait_until("the message box to get the focus",
                    lambda: self._session.run("xdotool", "getactivewindow",

@@ -10,6 +10,7 @@ import argparse
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -20,10 +21,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from checks import E2eFailure  # noqa: E402
 from ravelox_window import RaveloxWindow  # noqa: E402
-from scenarios import SCENARIOS, make_inputs  # noqa: E402
+from scenarios import ACCESSIBILITY_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 _TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
+# The AT-SPI tree is read by Debian's Python, which has pyatspi.
+_SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 class _Timeout(BaseException):
@@ -55,6 +58,14 @@ def main():
               "server (xvfb, openbox, xdotool, x11-utils, imagemagick: see install-deps.sh)")
         return args.skip_code
 
+    accessibility = args.scenario in ACCESSIBILITY_SCENARIOS
+    if accessibility:
+        reason = _why_no_accessibility()
+        if reason:
+            print(f"SKIPPED: {reason} (see install-deps.sh: at-spi2-core, python3-pyatspi, "
+                  "dbus-daemon)")
+            return args.skip_code
+
     signal.signal(signal.SIGALRM, _on_alarm)
     signal.signal(signal.SIGTERM, _on_terminate)
     signal.alarm(args.timeout)
@@ -65,7 +76,7 @@ def main():
         inputs = os.path.join(workdir, "files")
         os.mkdir(inputs)
         path = make_inputs(inputs)
-        with XSession(workdir) as session:
+        with XSession(workdir, accessibility=accessibility) as session:
             print(f"X server on display {session.display}")
             window = RaveloxWindow(session, args.program, args.drag_source)
             SCENARIOS[args.scenario](window, path, args.screenshots)
@@ -84,6 +95,16 @@ def main():
             print(f"work folder kept: {workdir}")
         else:
             shutil.rmtree(workdir, ignore_errors=True)
+
+
+def _why_no_accessibility():
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        return "no session bus; the test runs under dbus-run-session"
+    probe = subprocess.run([_SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True,
+                           check=False) if os.path.exists(_SYSTEM_PYTHON) else None
+    if probe is None or probe.returncode != 0:
+        return f"{_SYSTEM_PYTHON} cannot import pyatspi"
+    return None
 
 
 def _print_logs(workdir):

@@ -1,7 +1,9 @@
 """The walks through the program, one per ctest test. Each gets a started
 window, a folder of its own for files, and the folder for screenshots."""
 
+import json
 import os
+import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
@@ -121,7 +123,9 @@ def list_commands(win, path, screenshots):
 
 def messages(win, path, screenshots):
     a, c = path("a.txt"), path("c.txt")
-    win.drop(text="no file names here", message_boxes=1)  # "Illegal Dropped Files"
+    # "Illegal Dropped Files", in a box wide enough for its whole title.
+    win.drop(text="no file names here", message_boxes=1,
+             screenshot=os.path.join(screenshots, "messages-illegal-drop.png"))
     win.drop(files=[c, path("sub"), a], message_boxes=1)  # ".../sub is folder, ignored."
     output = path("a.mrg")
     win.merge(output, expected_merge([a, c]))
@@ -140,11 +144,113 @@ def messages(win, path, screenshots):
     expect_equal("exit status after the close box", win.wait_exit(), 0)
 
 
+# Names from old archives: Latin-1 and Shift_JIS bytes, a lone 0xFF, and
+# U+FFFD itself beside the bytes that a careless reading turns into it.
+_ODD_NAMES = [b"x\xff.txt", b"\x93\xfa\x96\x7b.txt", b"caf\xe9.txt", b"\xff",
+              b"x\xef\xbf\xbd.txt", b"x\xfe.txt"]
+
+
+def _list_order(name):
+    # The list sorts by UTF-16 code units of its texts, in which each stray
+    # byte b stands as U+DC00 + b.
+    return name.decode("utf-8", "surrogateescape").encode("utf-16-be", "surrogatepass")
+
+
+def names(win, path, screenshots):
+    folder = os.fsencode(path(""))
+    uri_list = b""
+    for name in _ODD_NAMES:
+        with open(folder + name, "wb") as file:
+            file.write(b"contents of " + name + b"\n")
+        uri_list += b"file://" + urllib.parse.quote_from_bytes(folder + name, "/").encode() + b"\r\n"
+    list_file = path("dropped-uri-list")
+    with open(list_file, "wb") as file:
+        file.write(uri_list)
+    win.drop(uri_list=list_file)
+    win.screenshot(os.path.join(screenshots, "names-after-drop.png"))
+
+    inputs = [folder + name for name in sorted(_ODD_NAMES, key=_list_order)]
+    proposal = inputs[0].rpartition(b".")[0] + b".mrg"
+    win.choose_separator_mode(1)
+    win.merge(proposal, expected_merge(inputs, mode=1))
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def refused_drops(win, path, screenshots):
+    # Files that miss the list land on no text box.
+    for control, across in (("PathOut", 0.5), ("ExtDefault", 0.5), ("SepaMode", 0.3)):
+        win.drop_refused(control, [path("a.txt")], across)
+    # The text boxes kept their texts: the next drop proposes the output
+    # from the start-up extension, and the merge writes no separators.
+    win.drop(files=[path("b.txt"), path("a.txt")])
+    win.merge(path("a.mrg"), expected_merge([path("a.txt"), path("b.txt")], mode=0))
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def _descendants(node):
+    for child in node["children"]:
+        yield child
+        yield from _descendants(child)
+
+
+def _relation(node, kind):
+    return next((targets for nick, targets in node["relations"] if nick == kind), [])
+
+
+def _one(nodes, what, test):
+    found = [node for node in nodes if test(node)]
+    if len(found) != 1:
+        raise E2eFailure(f"{len(found)} objects in the AT-SPI tree are {what}, not one")
+    return found[0]
+
+
+def accessibility(win, path, screenshots):
+    frame = win.accessible_tree()
+    os.makedirs(screenshots, exist_ok=True)
+    with open(os.path.join(screenshots, "accessibility-tree.json"), "w") as file:
+        json.dump(frame, file, ensure_ascii=False, indent=1)
+    expect_equal("role of the window", frame["role"], "frame")
+    nodes = list(_descendants(frame))
+
+    listed = _one(nodes, "named 'Input files'", lambda n: n["name"] == "Input files")
+    expect_equal("description of the list", listed["description"], "Drop Input Files Here!!")
+    for label, name, role in (("出　力", "Output file", "text"),
+                              ("拡張子", "Default extension", "text")):
+        box = _one(nodes, f"named {name!r}", lambda n: n["name"] == name and n["role"] == role)
+        expect_equal(f"labels of {name!r}", _relation(box, "labelled-by"), [label])
+    combo = _one(nodes, "combo boxes", lambda n: n["role"] == "combo box")
+    expect_equal("labels of the separator mode box", _relation(combo, "labelled-by"), ["区切り"])
+    _one(list(_descendants(combo)), "the box's text field named 'Separator mode'",
+         lambda n: n["role"] == "text" and n["name"] == "Separator mode")
+    for label in ("出　力", "拡張子", "区切り"):
+        node = _one(nodes, f"labels {label!r}", lambda n: n["role"] == "label" and n["name"] == label)
+        if not _relation(node, "label-for"):
+            raise E2eFailure(f"the label {label!r} labels nothing")
+    buttons = sorted(n["name"] for n in nodes if n["role"] == "push button")
+    expect_equal("names of the buttons", buttons, sorted([
+        "Up", "Down", "Sort ascending", "Sort descending", "Remove the selected file",
+        "Do Merge", "Exit", "Reset"]))
+    _one(nodes, "the check box '上書'", lambda n: n["role"] == "check box" and n["name"] == "上書")
+
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+# Scenarios that read the AT-SPI tree, on a session bus of their own.
+ACCESSIBILITY_SCENARIOS = {"accessibility"}
+
 SCENARIOS = {
     "window": window,
     "merge_modes": merge_modes,
     "list_commands": list_commands,
     "messages": messages,
+    "names": names,
+    "refused_drops": refused_drops,
+    "accessibility": accessibility,
 }
 
 

@@ -33,7 +33,9 @@ class XSession:
     """Xvfb on a display number of its own, openbox on it, and every process
     started through spawn(); stop() ends them all by their process ids."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, accessibility=False):
+        """With accessibility, the programs share the caller's session bus
+        and the toolkit serves the AT-SPI tree on it."""
         self.workdir = workdir
         self.display = None
         self._processes = []
@@ -41,13 +43,17 @@ class XSession:
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(home)
         os.makedirs(runtime, mode=0o700)
+        kept = ("DBUS_SESSION_BUS_ADDRESS",) if accessibility else ()
         self.env = {k: v for k, v in os.environ.items()
-                    if k not in _FOREIGN_ENVIRONMENT and not k.startswith("LC_")}
+                    if (k not in _FOREIGN_ENVIRONMENT or k in kept) and not k.startswith("LC_")}
         self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
                         XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
                         NO_AT_BRIDGE="1")
+        if accessibility:
+            del self.env["NO_AT_BRIDGE"]
+            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         if "ASAN_OPTIONS" in self.env:
             # libxkbcommon-x11 strndup()s keymap names out of X replies that
             # carry no terminating zero, which strict string checks report.

@@ -77,6 +77,8 @@ private slots:
     void resizeMovesOnlyTheListAndOutputPath();
     void typingIntoSepaModeReadsMinusOne_data();
     void typingIntoSepaModeReadsMinusOne();
+    void enterAfterAnItemsTextReadsMinusOne_data();
+    void enterAfterAnItemsTextReadsMinusOne();
     void pickingAnItemAfterTypingReadsItsPosition_data();
     void pickingAnItemAfterTypingReadsItsPosition();
     void endsAtOnceWithStatusZero_data();
@@ -183,10 +185,6 @@ void MainWindowTest::placesEveryControl() {
     QCOMPARE(widget->geometry(), QRect(pixels(twips.x()), pixels(twips.y()), pixels(twips.width()),
                                        pixels(twips.height())));
     QCOMPARE(widget->toolTip(), toolTip);
-    if (control.startsWith("Cmd")) {
-        // A picture button has no caption: screen readers read its tool tip.
-        QCOMPARE(widget->accessibleName(), toolTip);
-    }
 }
 
 void MainWindowTest::listShowsOneColumnTwiceItsWidth() {
@@ -429,6 +427,36 @@ void MainWindowTest::typingIntoSepaModeReadsMinusOne() {
     typing.simulate(box->lineEdit());
     QCOMPARE(box->position(), -1);
     // The typed text never becomes an item.
+    QCOMPARE(box->count(), 3);
+}
+
+void MainWindowTest::enterAfterAnItemsTextReadsMinusOne_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toTheTextField");
+    for (const bool toTheTextField : {true, false}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::addRow("%s to the %s", key == Qt::Key_Return ? "Return" : "Enter",
+                          toTheTextField ? "text field" : "box")
+                << int(key) << toTheTextField;
+        }
+    }
+}
+
+// Enter does not pick the item whose text the user typed, whichever widget
+// the key reaches first.
+void MainWindowTest::enterAfterAnItemsTextReadsMinusOne() {
+    QFETCH(int, key);
+    QFETCH(bool, toTheTextField);
+
+    SeparatorModeBox *box = w_->controls().SepaMode;
+    box->setFocus();
+    QLineEdit *field = box->lineEdit();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    field->insert(QStringLiteral("区切り線"));
+    QTest::keyClick(toTheTextField ? static_cast<QWidget *>(field) : box, Qt::Key(key));
+    QCOMPARE(box->position(), -1);
+    QCOMPARE(box->currentText(), QStringLiteral("区切り線"));
     QCOMPARE(box->count(), 3);
 }
 

@@ -1,0 +1,18 @@
+// The program's message box: the text, an OK button, no icon, the title
+// "Ravelox", and at least wide enough for a window manager to show the whole
+// title beside its title bar buttons.
+#pragma once
+
+#include <QMessageBox>
+
+class ProgramMessageBox : public QMessageBox {
+    Q_OBJECT
+
+public:
+    static inline const QString kTitle = QStringLiteral("Ravelox");
+
+    ProgramMessageBox(const QString &text, QWidget *parent);
+
+    // The least width that shows the title under common window managers.
+    static int minimumWidthForTitle();
+};
