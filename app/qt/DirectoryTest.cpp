@@ -50,7 +50,6 @@ void DirectoryTest::forget() {
     folder_.clear();
     listed_ = false;
     names_.clear();
-    entries_.clear();
     slots_.clear();
 }
 
@@ -59,26 +58,28 @@ bool DirectoryTest::readListing() {
     if (dir == nullptr) {
         return false;
     }
+    // The names first, then the table: it needs their number for its size.
+    std::vector<Slot> entries;
     while (const dirent *entry = ::readdir(dir)) {
         const std::size_t length = std::char_traits<char>::length(entry->d_name);
-        entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()),
-                                 static_cast<std::uint16_t>(length), entry->d_type});
+        entries.push_back(Slot{0, static_cast<std::uint32_t>(names_.size()),
+                               static_cast<std::uint16_t>(length), entry->d_type});
         names_.append(entry->d_name, static_cast<qsizetype>(length));
     }
     ::closedir(dir);
     std::size_t size = 16;
-    while (size < entries_.size() * 2) {
+    while (size < entries.size() * 2) {
         size *= 2;
     }
-    slots_.assign(size, 0);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry &entry = entries_[i];
+    slots_.assign(size, Slot{0, 0, 0, 0});
+    for (Slot entry : entries) {
         const std::size_t hash = hashOf(QByteArrayView(names_).sliced(entry.offset, entry.length));
+        entry.tag = static_cast<std::uint32_t>(hash >> 32);
         std::size_t slot = hash;
-        while (slots_[slot & (size - 1)] != 0) {
+        while (slots_[slot & (size - 1)].length != 0) {
             ++slot;
         }
-        slots_[slot & (size - 1)] = (static_cast<std::uint64_t>(hash >> 32) << 32) | (i + 1);
+        slots_[slot & (size - 1)] = entry;
     }
     listed_ = true;
     return true;
@@ -87,17 +88,14 @@ bool DirectoryTest::readListing() {
 unsigned char DirectoryTest::typeOf(QByteArrayView name) const {
     const std::size_t mask = slots_.size() - 1;
     const std::size_t hash = hashOf(name);
-    const std::uint64_t tag = static_cast<std::uint64_t>(hash >> 32) << 32;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t slot = hash;; ++slot) {
-        const std::uint64_t value = slots_[slot & mask];
-        if (value == 0) {
+        const Slot &entry = slots_[slot & mask];
+        if (entry.length == 0) {
             return DT_UNKNOWN;
         }
-        if ((value & 0xFFFFFFFF00000000u) != tag) {
-            continue;
-        }
-        const Entry &entry = entries_[(value & 0xFFFFFFFFu) - 1];
-        if (QByteArrayView(names_).sliced(entry.offset, entry.length) == name) {
+        if (entry.tag == tag && entry.length == name.size() &&
+            QByteArrayView(names_).sliced(entry.offset, entry.length) == name) {
             return entry.type;
         }
     }

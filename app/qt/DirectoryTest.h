@@ -21,7 +21,11 @@ public:
     bool holdsListing() const { return listed_; }
 
 private:
-    struct Entry {
+    // One slot of the open-addressing table: the upper half of the name's
+    // hash, where the name starts in names_ and how long it is, and its
+    // d_type. A slot with length 0 is free (no entry has an empty name).
+    struct Slot {
+        std::uint32_t tag;
         std::uint32_t offset;
         std::uint16_t length;
         unsigned char type;
@@ -33,11 +37,8 @@ private:
 
     QByteArray folder_;
     bool listed_ = false;
-    // The names one after another, the entries pointing into them, and an
-    // open-addressing table whose slots hold the upper half of a name's hash
-    // and its entry's number + 1 (0 for a free slot): most probes that miss
-    // are told apart without reading the entry.
+    // The names one after another, and the table that finds them: a probe
+    // reads its slot and, for the right one, the name; nothing else.
     QByteArray names_;
-    std::vector<Entry> entries_;
-    std::vector<std::uint64_t> slots_;
+    std::vector<Slot> slots_;
 };

@@ -79,13 +79,9 @@ char *putUtf8(char *out, char32_t codePoint) {
     return out;
 }
 
-} // namespace
-
-// A drop brings thousands of paths, so both directions write straight into
-// a buffer of the greatest size they can need and cut it to size after.
-QString PathCodec::decode(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+// Decodes bytes into out, which has room for one unit per byte, and gives
+// the number of units written.
+qsizetype decodeInto(QByteArrayView bytes, char16_t *out) {
     char16_t *const begin = out;
     qsizetype at = 0;
     while (at < bytes.size()) {
@@ -109,7 +105,22 @@ QString PathCodec::decode(QByteArrayView bytes) {
             at += length;
         }
     }
-    text.truncate(out - begin);
+    return out - begin;
+}
+
+} // namespace
+
+// A drop brings thousands of paths, so both directions write straight into
+// a buffer of the greatest size they can need and cut it to size after.
+QString PathCodec::decode(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(decodeInto(bytes, reinterpret_cast<char16_t *>(text.data())));
+    return text;
+}
+
+std::u16string PathCodec::decodeToUtf16(QByteArrayView bytes) {
+    std::u16string text(static_cast<std::size_t>(bytes.size()), u'\0');
+    text.resize(static_cast<std::size_t>(decodeInto(bytes, text.data())));
     return text;
 }
 

@@ -8,10 +8,14 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 class PathCodec {
 public:
     // Valid UTF-8 as UTF-16; every byte outside a valid sequence as U+DC00 + b.
     static QString decode(QByteArrayView bytes);
+    // The same text, as the window's logic holds it.
+    static std::u16string decodeToUtf16(QByteArrayView bytes);
     // The inverse of decode: U+DC80..U+DCFF back to their bytes, everything
     // else as UTF-8. A surrogate that is neither paired nor an escape has no
     // UTF-8 form; it is written as its three-byte pattern.

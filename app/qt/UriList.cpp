@@ -47,34 +47,38 @@ int hexValue(char c) {
     return -1;
 }
 
-// The bytes of a URI's path; nothing for a bad escape, for a NUL, and for an
-// escaped slash, which no file name holds.
-std::optional<QByteArray> percentDecoded(QByteArrayView path) {
-    QByteArray bytes;
-    bytes.reserve(path.size());
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        char c = path[i];
+// The bytes of a URI's path into bytes (whose capacity is reused from one
+// URI to the next); false for a bad escape, for a NUL, and for an escaped
+// slash, which no file name holds.
+bool percentDecode(QByteArrayView path, QByteArray &bytes) {
+    bytes.resize(path.size());
+    char *out = bytes.data();
+    const char *in = path.data();
+    const char *const end = in + path.size();
+    while (in != end) {
+        char c = *in++;
         if (c == '%') {
-            if (i + 2 >= path.size()) {
-                return std::nullopt;
+            if (end - in < 2) {
+                return false;
             }
-            const int high = hexValue(path[i + 1]);
-            const int low = hexValue(path[i + 2]);
+            const int high = hexValue(in[0]);
+            const int low = hexValue(in[1]);
             if (high < 0 || low < 0) {
-                return std::nullopt;
+                return false;
             }
             c = static_cast<char>(high * 16 + low);
             if (c == '/') {
-                return std::nullopt;
+                return false;
             }
-            i += 2;
+            in += 2;
         }
         if (c == '\0') {
-            return std::nullopt;
+            return false;
         }
-        bytes.append(c);
+        *out++ = c;
     }
-    return bytes;
+    bytes.truncate(out - bytes.data());
+    return true;
 }
 
 bool isLocalHost(QByteArrayView host, QStringView localHostName) {
@@ -85,8 +89,8 @@ bool isLocalHost(QByteArrayView host, QStringView localHostName) {
            QString::fromUtf8(host).compare(localHostName, Qt::CaseInsensitive) == 0;
 }
 
-// The path of one URI if it names a local file.
-std::optional<QByteArray> localPath(QByteArrayView uri, QStringView localHostName) {
+// The percent-encoded path of one URI if it names a local file.
+std::optional<QByteArrayView> localPath(QByteArrayView uri, QStringView localHostName) {
     constexpr QByteArrayView scheme("file:");
     if (uri.size() < scheme.size() ||
         uri.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) != 0) {
@@ -105,7 +109,7 @@ std::optional<QByteArray> localPath(QByteArrayView uri, QStringView localHostNam
     if (!rest.startsWith('/') || rest.contains('#') || holdsRawControl(rest)) {
         return std::nullopt;
     }
-    return percentDecoded(rest);
+    return rest;
 }
 
 bool keptInUri(char c) {
@@ -118,6 +122,7 @@ bool keptInUri(char c) {
 std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
                                                     QStringView localHostName) {
     std::vector<std::u16string> paths;
+    QByteArray bytes;
     qsizetype start = 0;
     while (start < uriListBytes.size()) {
         qsizetype end = uriListBytes.indexOf('\n', start);
@@ -129,8 +134,9 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
         if (line.isEmpty() || line.front() == '#') {
             continue;
         }
-        if (const auto bytes = localPath(line, localHostName)) {
-            paths.push_back(PathCodec::decode(*bytes).toStdU16String());
+        const auto path = localPath(line, localHostName);
+        if (path && percentDecode(*path, bytes)) {
+            paths.push_back(PathCodec::decodeToUtf16(bytes));
         }
     }
     return paths;

@@ -449,12 +449,8 @@ void MainWindowTest::enterAfterAnItemsTextReadsMinusOne() {
     QFETCH(bool, toTheTextField);
 
     SeparatorModeBox *box = w_->controls().SepaMode;
-    box->setFocus();
-    QLineEdit *field = box->lineEdit();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    field->insert(QStringLiteral("区切り線"));
-    QTest::keyClick(toTheTextField ? static_cast<QWidget *>(field) : box, Qt::Key(key));
+    w_->typeIntoSepaMode(QStringLiteral("区切り線"));
+    QTest::keyClick(toTheTextField ? static_cast<QWidget *>(box->lineEdit()) : box, Qt::Key(key));
     QCOMPARE(box->position(), -1);
     QCOMPARE(box->currentText(), QStringLiteral("区切り線"));
     QCOMPARE(box->count(), 3);

@@ -99,13 +99,8 @@ void WindowInputTest::plainTextIsStillDraggedIntoATextBox() {
 // is picked, and the merge hands the engine -1.
 void WindowInputTest::typedSepaModeConfirmedWithEnterReachesTheEngineAsMinusOne() {
     w_->dropFiles({dir_->filePath("a.txt")});
-    SeparatorModeBox *box = w_->controls().SepaMode;
-    box->setFocus();
-    QLineEdit *field = box->lineEdit();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    field->insert(QStringLiteral("ファイル名"));
-    QTest::keyClick(box, Qt::Key_Return);
+    w_->typeIntoSepaMode(QStringLiteral("ファイル名"));
+    QTest::keyClick(w_->controls().SepaMode, Qt::Key_Return);
 
     QTest::mouseClick(w_->controls().CmdGo, Qt::LeftButton);
     QTRY_COMPARE(engine_.calls().size(), std::size_t{3});

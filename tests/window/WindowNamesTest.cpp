@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +73,7 @@ private slots:
     void namesSurviveFromDropToMerge();
     void editingTheProposalKeepsItsBytes();
     void filesOnAnotherHostAreNoFiles();
+    void aRefusedFolderIsNamedWithStandIns();
 
 private:
     QByteArray folder() const { return QFile::encodeName(dir_->path()) + '/'; }
@@ -202,6 +204,14 @@ void WindowNamesTest::filesOnAnotherHostAreNoFiles() {
     data->setData(QStringLiteral("text/uri-list"), "file://otherhost" + folder() + "a.txt\r\n");
     w_->drop(*data);
     QCOMPARE(w_->messages().texts(), QStringList{"Illegal Dropped Files"});
+    QCOMPARE(w_->items(), QStringList());
+}
+
+void WindowNamesTest::aRefusedFolderIsNamedWithStandIns() {
+    QCOMPARE(::mkdir((folder() + "d\xFF").constData(), 0755), 0);
+    w_->drop(*uriListOf({folder() + "d\xFF"}));
+    QCOMPARE(w_->messages().texts(),
+             QStringList{dir_->path() + "/d" + kStandIn + " is folder, ignored."});
     QCOMPARE(w_->items(), QStringList());
 }
 

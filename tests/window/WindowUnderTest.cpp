@@ -63,6 +63,16 @@ FileDrop::Outcome WindowUnderTest::drop(const QMimeData &data) {
     return FileDrop::deliver(controls().PathInList->viewport(), data);
 }
 
+void WindowUnderTest::typeIntoSepaMode(const QString &text) {
+    SeparatorModeBox *box = controls().SepaMode;
+    box->setFocus();
+    QLineEdit *field = box->lineEdit();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    // keyClicks() takes ASCII only; insert() is an edit like typing.
+    field->insert(text);
+}
+
 void WindowUnderTest::pickSepaMode(int position) {
     SeparatorModeBox *box = controls().SepaMode;
     box->showPopup();

@@ -34,6 +34,9 @@ public:
 
     // Picks an item of SepaMode from its drop-down list, as a user does.
     void pickSepaMode(int position);
+    // Replaces the text of SepaMode's text field as typing does, without
+    // confirming it.
+    void typeIntoSepaMode(const QString &text);
 
 private:
     ModalBoxCloser closer_;
