@@ -23,6 +23,8 @@ packages=(
     weston
     # benchmarks
     strace libxcb-damage0-dev
+    # fuzzing: clang, libFuzzer and the sanitizer runtimes, the symbolizer
+    clang libclang-rt-14-dev llvm-14
 )
 
 if [ $# -gt 0 ]; then

@@ -22,6 +22,18 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
+// A control character has no place in a URI, only as an escape: a raw one
+// means the line is not one URI (an old Mac line end, a binary blob).
+bool holdsRawControl(QByteArrayView text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -94,7 +106,7 @@ std::optional<QByteArrayView> localPath(QByteArrayView uri, QStringView localHos
         rest = rest.sliced(slash);
     }
     // A fragment has no meaning for a file; a literal '#' is a bad URI.
-    if (!rest.startsWith('/') || rest.contains('#')) {
+    if (!rest.startsWith('/') || rest.contains('#') || holdsRawControl(rest)) {
         return std::nullopt;
     }
     return rest;

@@ -16,7 +16,7 @@ public:
     // comment lines and blank lines are skipped, and so is every URI that is
     // not a file on this machine (a host other than none, "localhost" or
     // localHostName) or is malformed (a bad escape, a relative path, a NUL
-    // or an escaped slash in the path, a fragment).
+    // or an escaped slash in the path, a raw control character, a fragment).
     static std::vector<std::u16string> localFilePaths(QByteArrayView uriListBytes,
                                                       QStringView localHostName);
     // A file:/// URI that localFilePaths reads back as path; empty for a path

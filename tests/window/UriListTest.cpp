@@ -66,6 +66,10 @@ private slots:
             << QByteArray("file:///w/a%00b\nfile:///w/a%2Fb\nfile:///w/a%2fb") << QStringList{};
         QTest::newRow("raw NUL") << QByteArray("file:///w/a\0b\nfile:///w/c", 25)
                                  << QStringList{"/w/c"};
+        QTest::newRow("raw control characters")
+            << QByteArray("file:///w/a\rfile:///w/b\r\nfile:///w/c\x14\nfile:///w/d\x7F\n"
+                          "file:///w/e\tf\nfile:///w/ok\t\r\n")
+            << QStringList{"/w/ok"};
         QTest::newRow("fragment") << QByteArray("file:///w/a#frag") << QStringList{};
         QTest::newRow("no URIs at all") << QByteArray("plain words\n") << QStringList{};
     }
