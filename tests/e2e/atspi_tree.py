@@ -4,7 +4,11 @@ as a screen reader reads it: role, name, description, relations (by the
 names of their targets) and children. Runs in Debian's own Python, where
 pyatspi lives, on the session bus of its caller.
 
-    atspi_tree.py FRAME_NAME TIMEOUT_SECONDS
+    atspi_tree.py FRAME_NAME TIMEOUT_SECONDS [ROLE]
+
+With a role (such as "alert" for a message box), only a top-level window of
+that role that is showing counts: a box closed a moment ago may linger in
+the tree.
 """
 
 import json
@@ -32,24 +36,38 @@ def _node(accessible, depth):
             "children": children}
 
 
-def _find_frame(name):
+def _matches(accessible, name, role):
+    if accessible is None or accessible.name != name:
+        return False
+    if role is None:
+        return True
+    return (accessible.getRoleName() == role
+            and accessible.getState().contains(pyatspi.STATE_SHOWING))
+
+
+def _find_frame(name, role):
     for application in pyatspi.Registry.getDesktop(0):
         if application is None:
             continue
         for i in range(application.childCount):
             child = application.getChildAtIndex(i)
-            if child is not None and child.name == name:
+            if _matches(child, name, role):
                 return child
     return None
 
 
 def main():
     name, timeout = sys.argv[1], float(sys.argv[2])
+    role = sys.argv[3] if len(sys.argv) > 3 else None
     deadline = time.monotonic() + timeout
     while True:
-        frame = _find_frame(name)
-        if frame is not None:
-            print(json.dumps(_node(frame, _DEPTH)))
+        try:
+            frame = _find_frame(name, role)
+            tree = _node(frame, _DEPTH) if frame is not None else None
+        except Exception:  # noqa: BLE001 - a window going away mid-walk; look again
+            tree = None
+        if tree is not None:
+            print(json.dumps(tree))
             return 0
         if time.monotonic() >= deadline:
             print("null")

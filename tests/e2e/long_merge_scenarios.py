@@ -28,15 +28,22 @@ def long_merge(win, path, screenshots):
         win.ping(timeout=1.0)
     win.screenshot(os.path.join(screenshots, "long_merge-progress.png"), window=dialog)
     win.keys_into(dialog, "Escape")  # the same as Cancel
-    # "Merge cancelled: <output> holds the first K of 12 files."
-    win.close_message_box(then_none_for=0.3,
-                          screenshot=os.path.join(screenshots, "long_merge-cancelled.png"))
 
-    size = os.path.getsize(output)
-    os.remove(output)
-    if size >= _PARTS * _PART_SIZE or size % _PART_SIZE != 0:
-        raise E2eFailure(f"the cancelled merge left {size} bytes, not a whole number of the "
-                         f"first inputs short of all {_PARTS}")
+    def cancelled_message():
+        # The merge has ended by the time it tells how far it came.
+        size = os.path.getsize(output)
+        if size >= _PARTS * _PART_SIZE or size % _PART_SIZE != 0:
+            raise E2eFailure(f"the cancelled merge left {size} bytes, not a whole number of "
+                             f"the first inputs short of all {_PARTS}")
+        return (f"Merge cancelled: {output} holds the first {size // _PART_SIZE} "
+                f"of {_PARTS} files.")
+
+    try:
+        win.close_message_box(expect_text=cancelled_message, then_none_for=0.3,
+                              screenshot=os.path.join(screenshots, "long_merge-cancelled.png"))
+    finally:
+        if os.path.exists(output):
+            os.remove(output)
     win.ping(timeout=1.0)
     win.click("CmdExit")
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
@@ -63,7 +70,7 @@ def fifo_output(win, path, screenshots):
     finally:
         os.close(reader)
     expect_equal("the first bytes in the FIFO", got, bytes(range(16)))
-    win.close_message_box(then_none_for=0.3)  # "Error: Copy File"
+    win.close_message_box(expect_text="Error: Copy File", then_none_for=0.3)
     if not win.running():
         raise E2eFailure("the program ended when the FIFO's reader went away")
     win.ping(timeout=1.0)

@@ -15,6 +15,8 @@ MESSAGE_BOX_TITLE = "Ravelox"
 # The progress dialog of a long merge carries the same title; its window
 # role tells it from the message boxes.
 PROGRESS_ROLE = "merge-progress"
+# The AT-SPI tree is read by Debian's Python, which has pyatspi.
+SYSTEM_PYTHON = "/usr/bin/python3"
 
 # Left, top, width and height of each control in twips (15 to the pixel),
 # from the top left corner of the client area.
@@ -108,15 +110,28 @@ class RaveloxWindow:
                           f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
                           "+repage", path, timeout=20)
 
-    def accessible_tree(self, timeout=20):
-        """The window's AT-SPI tree, as a screen reader reads it."""
+    def accessible_tree(self, name=TITLE, role=None, timeout=20):
+        """The AT-SPI tree of the window named `name` (the main window unless
+        told otherwise), as a screen reader reads it; with a role, only a
+        showing window of that role counts."""
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
-        out = self._session.run("/usr/bin/python3", script, TITLE, str(timeout),
-                                timeout=timeout + 10, check=False)
+        out = self._session.run(SYSTEM_PYTHON, script, name, str(timeout),
+                                *([role] if role else []), timeout=timeout + 10, check=False)
         tree = json.loads(out) if out.strip() else None
         if tree is None:
-            raise E2eFailure(f"no AT-SPI frame named {TITLE!r} on the session bus")
+            what = f"{role} window" if role else "frame"
+            raise E2eFailure(f"no AT-SPI {what} named {name!r} on the session bus")
         return tree
+
+    def message_box_text(self, timeout=10):
+        """The text of the open message box, as a screen reader reads it:
+        the names of its labels that are not empty."""
+        box = self.accessible_tree(MESSAGE_BOX_TITLE, role="alert", timeout=timeout)
+        texts = [node["name"] for node in descendants(box)
+                 if node["role"] == "label" and node["name"]]
+        if len(texts) != 1:
+            raise E2eFailure(f"the message box holds {len(texts)} texts, not one: {texts!r}")
+        return texts[0]
 
     # The user's hands.
 
@@ -164,17 +179,18 @@ class RaveloxWindow:
         self.click("SepaMode", across=0.25)
         self.keys("Up", "Up", *["Down"] * position)
 
-    def drop(self, files=None, text=None, uri_list=None, message_boxes=0, screenshot=None):
+    def drop(self, files=None, text=None, uri_list=None, messages=(), screenshot=None):
         """Drags files (or text, or a file of text/uri-list bytes) from another
         program onto the input list and closes the message boxes that the drop
-        is expected to show (the first after a screenshot, when given a
-        path)."""
+        is expected to show, one for each of the given texts, in turn (the
+        first after a screenshot, when given a path)."""
         drag = FileDrag(self._session, self._drag_source, files=files, text=text,
                         uri_list=uri_list)
         try:
             drag.drop_at(self.point("PathInList"))
-            for number in range(message_boxes):
-                self.close_message_box(screenshot=screenshot if number == 0 else None)
+            for number, message in enumerate(messages):
+                self.close_message_box(expect_text=message,
+                                       screenshot=screenshot if number == 0 else None)
             # The target finishes the drop only when its handler has
             # returned, so no further message box of this drop can follow.
             try:
@@ -218,13 +234,20 @@ class RaveloxWindow:
 
     # Message boxes.
 
-    def close_message_box(self, then_none_for=0.0, screenshot=None):
-        """Expects exactly one message box titled "Ravelox" and closes it with
-        the Return key, after a screenshot of it when given a path."""
+    def close_message_box(self, expect_text=None, then_none_for=0.0, screenshot=None):
+        """Expects exactly one message box titled "Ravelox", reads its text
+        over AT-SPI when told what it must be (a string, or a function that
+        gives it once the box is open), and closes it with the Return key,
+        after a screenshot of it when given a path."""
         boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
         if len(boxes) != 1:
             raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
         box = boxes[0]
+        if expect_text is not None:
+            expected = expect_text() if callable(expect_text) else expect_text
+            text = self.message_box_text()
+            if text != expected:
+                raise E2eFailure(f"the message box says {text!r}, not {expected!r}")
         if screenshot is not None:
             self.screenshot(screenshot, window=box)
         self._session.run("xdotool", "windowactivate", box, check=False)
@@ -279,6 +302,12 @@ class RaveloxWindow:
                                 "== Ravelox ==", check=False)
         ids = out.split()
         return ids[0] if ids else None
+
+
+def descendants(node):
+    for child in node["children"]:
+        yield child
+        yield from descendants(child)
 
 
 def _read(path):

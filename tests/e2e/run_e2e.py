@@ -20,13 +20,11 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from checks import E2eFailure  # noqa: E402
-from ravelox_window import RaveloxWindow  # noqa: E402
+from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
 from scenarios import ACCESSIBILITY_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 _TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
-# The AT-SPI tree is read by Debian's Python, which has pyatspi.
-_SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 class _Timeout(BaseException):
@@ -101,10 +99,10 @@ def main():
 def _why_no_accessibility():
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         return "no session bus; the test runs under dbus-run-session"
-    probe = subprocess.run([_SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True,
-                           check=False) if os.path.exists(_SYSTEM_PYTHON) else None
+    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True,
+                           check=False) if os.path.exists(SYSTEM_PYTHON) else None
     if probe is None or probe.returncode != 0:
-        return f"{_SYSTEM_PYTHON} cannot import pyatspi"
+        return f"{SYSTEM_PYTHON} cannot import pyatspi"
     return None
 
 

@@ -8,7 +8,7 @@ import urllib.parse
 from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
-from ravelox_window import TITLE
+from ravelox_window import TITLE, descendants
 
 CLIENT_SIZE = (356, 244)
 
@@ -124,20 +124,21 @@ def list_commands(win, path, screenshots):
 
 def messages(win, path, screenshots):
     a, c = path("a.txt"), path("c.txt")
-    # "Illegal Dropped Files", in a box wide enough for its whole title.
-    win.drop(text="no file names here", message_boxes=1,
+    # The screenshot shows a short message in a box wide enough for its
+    # whole title.
+    win.drop(text="no file names here", messages=["Illegal Dropped Files"],
              screenshot=os.path.join(screenshots, "messages-illegal-drop.png"))
-    win.drop(files=[c, path("sub"), a], message_boxes=1)  # ".../sub is folder, ignored."
+    win.drop(files=[c, path("sub"), a], messages=[f"{path('sub')} is folder, ignored."])
     output = path("a.mrg")
     win.merge(output, expected_merge([a, c]))
 
     before = {name: _read(path(name)) for name in ("a.mrg", "a.txt", "c.txt")}
-    win.click("CmdGo")  # the output exists: "Error: Open File"
-    win.close_message_box(then_none_for=0.3)
+    win.click("CmdGo")  # the output exists and may not be replaced
+    win.close_message_box(expect_text="Error: Open File", then_none_for=0.3)
     win.replace_text("PathOut", c)
     win.click("ChkOverWrite")
-    win.click("CmdGo")  # "Error: Input File = Output File"
-    win.close_message_box(then_none_for=0.3)
+    win.click("CmdGo")
+    win.close_message_box(expect_text="Error: Input File = Output File", then_none_for=0.3)
     after = {name: _read(path(name)) for name in before}
     expect_equal("files after the refused merges", after, before)
 
@@ -192,12 +193,6 @@ def refused_drops(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
-def _descendants(node):
-    for child in node["children"]:
-        yield child
-        yield from _descendants(child)
-
-
 def _relation(node, kind):
     return next((targets for nick, targets in node["relations"] if nick == kind), [])
 
@@ -215,7 +210,7 @@ def accessibility(win, path, screenshots):
     with open(os.path.join(screenshots, "accessibility-tree.json"), "w") as file:
         json.dump(frame, file, ensure_ascii=False, indent=1)
     expect_equal("role of the window", frame["role"], "frame")
-    nodes = list(_descendants(frame))
+    nodes = list(descendants(frame))
 
     listed = _one(nodes, "named 'Input files'", lambda n: n["name"] == "Input files")
     expect_equal("description of the list", listed["description"], "Drop Input Files Here!!")
@@ -225,7 +220,7 @@ def accessibility(win, path, screenshots):
         expect_equal(f"labels of {name!r}", _relation(box, "labelled-by"), [label])
     combo = _one(nodes, "combo boxes", lambda n: n["role"] == "combo box")
     expect_equal("labels of the separator mode box", _relation(combo, "labelled-by"), ["区切り"])
-    _one(list(_descendants(combo)), "the box's text field named 'Separator mode'",
+    _one(list(descendants(combo)), "the box's text field named 'Separator mode'",
          lambda n: n["role"] == "text" and n["name"] == "Separator mode")
     for label in ("出　力", "拡張子", "区切り"):
         node = _one(nodes, f"labels {label!r}", lambda n: n["role"] == "label" and n["name"] == label)
@@ -241,8 +236,9 @@ def accessibility(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
-# Scenarios that read the AT-SPI tree, on a session bus of their own.
-ACCESSIBILITY_SCENARIOS = {"accessibility"}
+# Scenarios that read the AT-SPI tree, on a session bus of their own: the
+# main window's, or the texts of message boxes.
+ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output"}
 
 SCENARIOS = {
     "window": window,
