@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include <csignal>
+#include <cstdlib>
 
 int main(int argc, char *argv[]) {
     // A write into a pipe whose reader has gone fails with EPIPE, which the
@@ -23,6 +24,10 @@ int main(int argc, char *argv[]) {
             QMessageBox box(QMessageBox::Critical, QStringLiteral("Ravelox"),
                             QString::fromLocal8Bit(what), QMessageBox::Ok);
             box.exec();
+            // Closing the box, the program's last top-level window, would
+            // also quit the merge's event loop, which ends the program as a
+            // success: it ends here, as the failure it is.
+            std::_Exit(EXIT_FAILURE);
         });
     });
     MainWindow window(engine);

@@ -1,9 +1,11 @@
 """Merges that take long or never end: the progress dialog, the window's
 answers to the window manager meanwhile, Cancel, "End Ravelox", the close
-box during a merge, and a FIFO output whose reader goes away."""
+box during a merge, a FIFO output whose reader goes away, and an engine
+that cannot be found when the first merge binds it on the worker."""
 
 import os
 import select
+import shutil
 import time
 
 from checks import E2eFailure, expect_equal, wait_until
@@ -118,9 +120,33 @@ def close_during_merge(win, path, screenshots):
         os.close(writer)
 
 
+def missing_engine(win, path, screenshots):
+    # A copy of the program alone in a folder: its search path leads to no
+    # engine there, and the first merge binds the engine on the worker.
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+    lonely = path("lonely")
+    os.mkdir(lonely)
+    program = shutil.copy(win.program, os.path.join(lonely, "ravelox"))
+    alone = win.another(program)
+    source = path("a.txt")
+    alone.drop(files=[source])
+    alone.click("CmdGo")
+    wait_until("the report of the missing engine", lambda: alone.message_boxes_open() == 1,
+               timeout=10)
+    text = alone.message_box_text()
+    if not text.startswith("libRavelox.so: cannot open shared object file"):
+        raise E2eFailure(f"the missing engine was reported as {text!r}")
+    alone.close_message_box()
+    expect_equal("exit status after the missing engine", alone.wait_exit(), 1)
+    if os.path.exists(path("a.mrg")):
+        raise E2eFailure("a merge without its engine wrote an output")
+
+
 SCENARIOS = {
     "long_merge": long_merge,
     "fifo_output": fifo_output,
     "stuck_input": stuck_input,
     "close_during_merge": close_during_merge,
+    "missing_engine": missing_engine,
 }

@@ -47,6 +47,7 @@ class RaveloxWindow:
         self._session = session
         self._drag_source = drag_source
         self._wm_ping = wm_ping
+        self.program = program
         self._process = session.spawn("ravelox", [program])
         self.id = wait_until("the program's window", self._find_window, timeout=20)
         wait_until("the window manager to frame the window", self.frame_extents, timeout=10)
@@ -279,6 +280,14 @@ class RaveloxWindow:
     def _is_progress(self, window):
         out = self._session.run("xprop", "-id", window, "WM_WINDOW_ROLE", check=False)
         return f'"{PROGRESS_ROLE}"' in out
+
+    def another(self, program):
+        """Starts another program's window in the same session, once this
+        one has ended."""
+        return RaveloxWindow(self._session, program, self._drag_source, self._wm_ping)
+
+    def message_boxes_open(self):
+        return len(self._message_boxes())
 
     def running(self):
         return self._process.poll() is None

@@ -238,7 +238,8 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
-ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output"}
+ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
+                           "missing_engine"}
 
 SCENARIOS = {
     "window": window,
