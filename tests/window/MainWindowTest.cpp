@@ -1,11 +1,10 @@
 // The program's window offscreen: what it shows after start-up, how a resize
 // moves its controls, how SepaMode reads after typing, and how it ends.
 #include "ControlFactory.h"
-#include "EngineLibrary.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "SeparatorModeBox.h"
-#include "WindowUnderTest.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,15 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <cmath>
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -53,13 +49,10 @@ const QStringList kCommandButtons{"CmdReset", "CmdDelete", "CmdGo",   "CmdUp",
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startsWithItsTitleAndTexts();
     void placesEveryControl_data();
     void placesEveryControl();
@@ -85,26 +78,11 @@ private slots:
     void endsAtOnceWithStatusZero();
 
 private:
-    QStringList dropTwoFiles();
-
-    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
-    std::unique_ptr<WindowUnderTest> w_;
-    std::unique_ptr<QTemporaryDir> dir_;
-};
-
-void MainWindowTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    w_ = std::make_unique<WindowUnderTest>(engine_);
-    QVERIFY(QTest::qWaitForWindowActive(&w_->window()));
-}
-
-void MainWindowTest::cleanup() {
-    w_.reset();
-    dir_.reset();
+    void prepare() override { QVERIFY(QTest::qWaitForWindowActive(&w_->window())); }
     // The window opens no engine: the library is left for the first merge.
-    QVERIFY(!engine_.isLoaded());
-}
+    void finish() override { QVERIFY(!engine_.isLoaded()); }
+    QStringList dropTwoFiles();
+};
 
 QStringList MainWindowTest::dropTwoFiles() {
     QStringList paths;

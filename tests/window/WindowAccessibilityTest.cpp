@@ -1,15 +1,11 @@
 // The window as a screen reader meets it: every control's role, name and
 // description, and the labels tied to the controls they name.
-#include "EngineLibrary.h"
 #include "SeparatorModeBox.h"
-#include "WindowUnderTest.h"
+#include "WindowTest.h"
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
-
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -30,22 +26,16 @@ QStringList related(QObject *control, QAccessible::Relation relation) {
 
 } // namespace
 
-class WindowAccessibilityTest : public QObject {
+class WindowAccessibilityTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { w_ = std::make_unique<WindowUnderTest>(engine_); }
-    void cleanup() { w_.reset(); }
     void windowIsAFrameNamedByItsTitle();
     void controlsHaveRolesNamesAndDescriptions_data();
     void controlsHaveRolesNamesAndDescriptions();
     void labelsNameTheirControls_data();
     void labelsNameTheirControls();
     void sepaModesTextFieldIsNamed();
-
-private:
-    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
-    std::unique_ptr<WindowUnderTest> w_;
 };
 
 void WindowAccessibilityTest::windowIsAFrameNamedByItsTitle() {

@@ -1,29 +1,21 @@
 // The input list of the real window: drops delivered as the desktop shell
 // delivers them, and the list commands through clicks on their buttons.
-#include "EngineLibrary.h"
 #include "InputListView.h"
-#include "WindowUnderTest.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
-#include <memory>
-#include <stdexcept>
-
-class WindowListTest : public QObject {
+class WindowListTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void firstDropSortsAndProposesTheOutput();
     void laterDropAppendsUnsorted();
     void dropWithoutFileNamesIsRefused_data();
@@ -35,31 +27,19 @@ private slots:
     void removingDownToEmptyDisablesTheCommands();
 
 private:
-    QString path(const QString &name) const { return dir_->filePath(name); }
+    void fillFolder() override;
+    void prepare() override { QVERIFY(QTest::qWaitForWindowActive(&w_->window())); }
     QStringList paths(const QStringList &names) const;
     void expectCommandStates(int items);
-
-    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowUnderTest> w_;
 };
 
-void WindowListTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+void WindowListTest::fillFolder() {
     for (const char *name : {"a.txt", "b.txt", "c.txt", "a0.txt"}) {
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QVERIFY(QDir(dir_->path()).mkdir("folder"));
     QVERIFY(QDir(dir_->path()).mkdir("other folder"));
-    w_ = std::make_unique<WindowUnderTest>(engine_);
-    QVERIFY(QTest::qWaitForWindowActive(&w_->window()));
-}
-
-void WindowListTest::cleanup() {
-    w_.reset();
-    dir_.reset();
 }
 
 QStringList WindowListTest::paths(const QStringList &names) const {

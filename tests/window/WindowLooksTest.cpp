@@ -1,10 +1,9 @@
 // How the window looks where the toolkit's defaults differ from the design:
 // the list's tool tip over its rows, the faces of the buttons and the check
 // box, the focus of an empty list, and message boxes that fit their title.
-#include "EngineLibrary.h"
 #include "InputListView.h"
 #include "ProgramMessageBox.h"
-#include "WindowUnderTest.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,13 +11,9 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
-
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -26,12 +21,10 @@ const QColor kFace(255, 240, 208);
 
 } // namespace
 
-class WindowLooksTest : public QObject {
+class WindowLooksTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void listToolTipCoversTheWholeList_data();
     void listToolTipCoversTheWholeList();
     void buttonFacesHaveTheWindowColour_data();
@@ -42,26 +35,16 @@ private slots:
     void messageBoxFitsItsTitle();
 
 private:
-    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowUnderTest> w_;
+    void fillFolder() override;
+    void prepare() override { QVERIFY(QTest::qWaitForWindowActive(&w_->window())); }
+    void finish() override { QToolTip::hideText(); }
 };
 
-void WindowLooksTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+void WindowLooksTest::fillFolder() {
     for (const char *name : {"a.txt", "b.txt"}) {
         QFile file(dir_->filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    w_ = std::make_unique<WindowUnderTest>(engine_);
-    QVERIFY(QTest::qWaitForWindowActive(&w_->window()));
-}
-
-void WindowLooksTest::cleanup() {
-    QToolTip::hideText();
-    w_.reset();
-    dir_.reset();
 }
 
 void WindowLooksTest::listToolTipCoversTheWholeList_data() {

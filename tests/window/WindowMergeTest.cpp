@@ -1,20 +1,16 @@
 // Merges from the real window through the real libRavelox.so into temporary
 // files: the bytes of each separator mode, the refusals and every message.
-#include "EngineLibrary.h"
 #include "SeparatorModeBox.h"
-#include "WindowUnderTest.h"
+#include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -58,13 +54,11 @@ QByteArray binaryContents() {
 
 } // namespace
 
-class WindowMergeTest : public QObject {
+class WindowMergeTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     // Runs first: no merge has passed the equality test yet in this process.
     void refusesAnOutputThatNamesAnInput_data();
@@ -78,13 +72,9 @@ private slots:
     void reportsAVanishedInputOnceAndMergesAgainAfterwards();
 
 private:
-    QString path(const QString &name) const { return dir_->filePath(name); }
+    void fillFolder() override;
     void clickGo() { QTest::mouseClick(w_->controls().CmdGo, Qt::LeftButton); }
     void expectOnlyMessage(const QString &text);
-
-    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowUnderTest> w_;
 };
 
 void WindowMergeTest::initTestCase() {
@@ -92,18 +82,10 @@ void WindowMergeTest::initTestCase() {
     QVERIFY(!engineIsMapped());
 }
 
-void WindowMergeTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+void WindowMergeTest::fillFolder() {
     write(path("a.txt"), QByteArrayLiteral("first line\r\nsecond\0line\n"));
     write(path("b.bin"), binaryContents());
     write(path("データ.txt"), "日本語の名前\n");
-    w_ = std::make_unique<WindowUnderTest>(engine_);
-}
-
-void WindowMergeTest::cleanup() {
-    w_.reset();
-    dir_.reset();
 }
 
 void WindowMergeTest::expectOnlyMessage(const QString &text) {

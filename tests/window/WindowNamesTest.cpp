@@ -1,20 +1,17 @@
 // File names that are not valid UTF-8 go from a drop through the list and
 // the proposal into a mode-1 merge byte for byte, through the real
 // libRavelox.so; only the screen shows a stand-in for the stray bytes.
-#include "EngineLibrary.h"
 #include "PathCodec.h"
 #include "SeparatorModeBox.h"
-#include "WindowUnderTest.h"
+#include "WindowTest.h"
 
 #include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <fcntl.h>
 #include <memory>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,12 +60,10 @@ QByteArray modeOneBlock(const QByteArray &path) {
 
 } // namespace
 
-class WindowNamesTest : public QObject {
+class WindowNamesTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void namesSurviveFromDropToMerge_data();
     void namesSurviveFromDropToMerge();
     void editingTheProposalKeepsItsBytes();
@@ -79,22 +74,7 @@ private:
     QByteArray folder() const { return QFile::encodeName(dir_->path()) + '/'; }
     QStringList shownPaths(const QStringList &names) const;
     void mergeInModeOne();
-
-    EngineLibrary engine_{[](const std::string &what) { throw std::runtime_error(what); }};
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowUnderTest> w_;
 };
-
-void WindowNamesTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    w_ = std::make_unique<WindowUnderTest>(engine_);
-}
-
-void WindowNamesTest::cleanup() {
-    w_.reset();
-    dir_.reset();
-}
 
 QStringList WindowNamesTest::shownPaths(const QStringList &names) const {
     QStringList shown;
