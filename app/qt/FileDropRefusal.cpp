@@ -1,5 +1,7 @@
 #include "FileDropRefusal.h"
 
+#include "UriList.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QWidget>
@@ -15,8 +17,7 @@ bool FileDropRefusal::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::Drop: {
         // Enter and move events are drop events too.
         auto *drag = static_cast<QDropEvent *>(event);
-        if (drag->mimeData() != nullptr &&
-            drag->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        if (drag->mimeData() != nullptr && drag->mimeData()->hasFormat(UriList::kMimeType)) {
             drag->setDropAction(Qt::IgnoreAction);
             drag->ignore();
             return true;

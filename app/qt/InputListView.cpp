@@ -68,8 +68,9 @@ void InputListView::dropEvent(QDropEvent *event) {
     // UTF-8 must reach the file system as it was sent.
     std::vector<std::u16string> paths;
     const QMimeData *mime = event->mimeData();
-    if (mime != nullptr && mime->hasFormat(kUriListFormat)) {
-        paths = UriList::localFilePaths(mime->data(kUriListFormat), QSysInfo::machineHostName());
+    if (mime != nullptr && mime->hasFormat(UriList::kMimeType)) {
+        paths =
+            UriList::localFilePaths(mime->data(UriList::kMimeType), QSysInfo::machineHostName());
     }
     event->acceptProposedAction();
     if (dropHandler_) {

@@ -19,8 +19,6 @@ public:
     // may carry 32767 of them.
     using DropHandler = std::function<void(std::vector<std::u16string> paths)>;
 
-    static inline const QString kUriListFormat = QStringLiteral("text/uri-list");
-
     explicit InputListView(QWidget *parent = nullptr);
 
     void setDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }

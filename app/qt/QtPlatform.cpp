@@ -23,13 +23,8 @@ QString toQString(const std::u16string &text) {
     return QString::fromStdU16String(text);
 }
 
-// The path's own bytes, escapes and all.
-QByteArray fileSystemName(const std::u16string &path) {
-    return PathCodec::encode(QStringView(path));
-}
-
 bool statPath(const std::u16string &path, struct stat &st) {
-    return ::stat(fileSystemName(path).constData(), &st) == 0;
+    return ::stat(PathCodec::encode(path).constData(), &st) == 0;
 }
 
 } // namespace
@@ -207,7 +202,7 @@ bool QtPlatform::isDirectory(const std::u16string &path) {
             },
             Qt::QueuedConnection);
     }
-    return directoryTest_.isDirectory(fileSystemName(path));
+    return directoryTest_.isDirectory(PathCodec::encode(path));
 }
 
 std::optional<FileIdentity> QtPlatform::fileIdentity(const std::u16string &path) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 #include <string>
@@ -11,6 +12,9 @@
 
 class UriList {
 public:
+    // The drag-and-drop format that carries such a list.
+    static inline const QString kMimeType = QStringLiteral("text/uri-list");
+
     // The paths of the list's local file URIs, in list order, each decoded by
     // PathCodec from its percent-decoded bytes. Lines end in CR LF or LF;
     // comment lines and blank lines are skipped, and so is every URI that is
