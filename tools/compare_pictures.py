@@ -9,21 +9,36 @@ artwork against the committed pictures.
 """
 
 import os
+import struct
 import sys
 
 from PIL import Image
+
+
+def icon_frames(path):
+    """(description, RGBA image) for each image of an ICO, in file order."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<H", data, 4)[0]
+    out = []
+    with Image.open(path) as ico:
+        for i in range(count):
+            w, h, colours = data[6 + 16 * i:9 + 16 * i]
+            offset = struct.unpack_from("<I", data, 6 + 16 * i + 12)[0]
+            if data[offset:offset + 4] == b"\x89PNG":
+                stored = "PNG"
+            else:
+                stored = f"{struct.unpack_from('<H', data, offset + 14)[0]}-bit BMP"
+            ico.size = (w or 256, h or 256)
+            out.append((f"ICO {w}x{h} {stored} {colours} colours", ico.convert("RGBA")))
+    return out
 
 
 def frames(path):
     """(description, RGBA image) for each image in the file."""
     with Image.open(path) as im:
         if im.format == "ICO":
-            out = []
-            for i, entry in enumerate(im.ico.entry):
-                frame = im.ico.frame(i).convert("RGBA")
-                kind = f"ICO {entry['width']}x{entry['height']} {entry['bpp']}-bit"
-                out.append((f"{kind} {entry['nb_color']} colours", frame))
-            return out
+            return icon_frames(path)
         kind = f"{im.format} {im.width}x{im.height} {im.mode}"
         if im.format == "GIF":
             palette = im.getpalette()[:3]
