@@ -1,11 +1,11 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Compare two folders of rendered pictures, file by file: format, size,
 colours and transparency must match, and every pixel that differs must take
 a colour that its counterpart shows within one pixel, so a shape may have
 moved by at most a pixel at its edge.  Meant for checking a redraw of the
 artwork against the committed pictures.
 
-    /usr/bin/python3 tools/compare_pictures.py OLD_DIR NEW_DIR
+    tools/compare_pictures.py OLD_DIR NEW_DIR
 """
 
 import os

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draw Ravelox's button pictures and program icon.
 
 Every picture is built from filled polygons in its 1x pixel grid, so the
@@ -6,7 +6,9 @@ same drawing renders as the classic GIF/ICO and again at 2x (or larger)
 for HiDPI screens and the icon theme.  Pillow fills the polygons and writes
 the GIFs and PNGs; the output is identical from run to run.
 
-    /usr/bin/python3 tools/make_artwork.py [outdir]   (default: app/resources)
+    tools/make_artwork.py [outdir]     (default: app/resources)
+
+It runs under /usr/bin/python3, where Debian's python3-pil is found.
 """
 
 import io

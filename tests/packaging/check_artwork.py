@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """The window's pictures: the artwork script draws the same bytes on every
 run, and the committed pictures have the kinds, sizes, colours and
 transparency that the buttons and the window's icon are drawn to.
