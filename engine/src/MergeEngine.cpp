@@ -1,6 +1,6 @@
-// The three exported functions of the merge engine. The whole state is the
-// output file and the separator mode; nothing is allocated, and loading the
-// library runs none of this code.
+// The exported functions of the merge engine. The whole state is the output
+// file, the separator mode and the stop flag; nothing is allocated, and
+// loading the library runs none of this code.
 #include "CopyWatch.h"
 #include "FileServices.h"
 
@@ -20,6 +20,19 @@ constexpr FileHandle kClosed = -1;
 
 FileHandle Output = kUnopened;
 int32_t Mode = RAVELOX_MODE_NONE;
+
+// Set from any thread while a copy runs, so it is only ever touched through
+// atomic loads and stores, which need neither a lock nor a runtime library.
+int StopAsked = 0;
+static_assert(__atomic_always_lock_free(sizeof StopAsked, 0));
+
+bool stopAsked() {
+    return __atomic_load_n(&StopAsked, __ATOMIC_ACQUIRE) != 0;
+}
+
+void setStopAsked(bool asked) {
+    __atomic_store_n(&StopAsked, asked ? 1 : 0, __ATOMIC_RELEASE);
+}
 
 constexpr size_t kBufferSize = 2048;
 
@@ -93,6 +106,7 @@ int16_t finishCopy(FileHandle input, const CopyWatch &watch) {
 extern "C" {
 
 RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int16_t overwrite) {
+    setStopAsked(false);
     if (Output >= 0) {
         ravelox::closeFile(Output);
     }
@@ -123,6 +137,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
         return failCopy(input, result);
     }
     for (;;) {
+        if (stopAsked()) {
+            return failCopy(input, RAVELOX_ERR_COPY_STOPPED);
+        }
         intptr_t got = ravelox::readChunk(input, buffer, kBufferSize);
         if (got < 0) {
             return failCopy(input, RAVELOX_ERR_COPY_READ);
@@ -148,5 +165,12 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void) {
     Output = kClosed;
     return RAVELOX_OK;
 }
+
+#if !defined(_WIN32)
+RAVELOX_API int16_t RAVELOX_CALL myCFileStop(void) {
+    setStopAsked(true);
+    return RAVELOX_OK;
+}
+#endif
 
 } // extern "C"
