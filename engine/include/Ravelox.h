@@ -49,8 +49,8 @@ extern "C" {
 
 /* Creates the output file at path and makes it the target of the copies.
  * overwrite 0: fail if any file of that name exists; any other value: empty
- * and reuse an existing file. mode is a separator mode (see above); only the
- * low 16 bits of mode and overwrite count. An output still open from an
+ * and reuse an existing file (a file that the open creates is not emptied). mode is a separator
+ * mode (see above); only the low 16 bits of mode and overwrite count. An output still open from an
  * earlier call is closed first.
  * Results: RAVELOX_OK (output open), RAVELOX_ERR_OPEN_CREATE (no output open,
  * mode unchanged, an existing file untouched). */
@@ -67,7 +67,8 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * (reading failed, a write failed, a write was short; the output keeps what
  * was written and is closed). Another program that changed a regular input
  * during the copy gives RAVELOX_ERR_COPY_READ, one that changed a regular
- * output gives RAVELOX_ERR_COPY_WRITE.
+ * output during the copy or since the copy before it gives
+ * RAVELOX_ERR_COPY_WRITE.
  * RAVELOX_ERR_COPY_STOPPED (Linux: myCFileStop was called since the open;
  * the output keeps what was written and is closed). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path);

@@ -21,6 +21,10 @@ constexpr FileHandle kClosed = -1;
 FileHandle Output = kUnopened;
 int32_t Mode = RAVELOX_MODE_NONE;
 
+// The output as the last copy left it (as the open left it before the first
+// copy), so that a copy needs no look at it before it starts.
+FileState OutputState;
+
 // Set from any thread while a copy runs, so it is only ever touched through
 // atomic loads and stores, which need neither a lock nor a runtime library.
 int StopAsked = 0;
@@ -87,15 +91,19 @@ int16_t writeSeparatorBlock(char *buffer, const char *path, CopyWatch &watch) {
 
 // The end of a copy whose reads and writes all succeeded: another program
 // that changed the input makes what was read untrustworthy, one that changed
-// the output leaves it other than written. A state the system cannot give
-// cannot vouch for the copy either.
+// the output, during the copy or since the last one ended, leaves it other
+// than written. A state the system cannot give cannot vouch for the copy
+// either.
 int16_t finishCopy(FileHandle input, const CopyWatch &watch) {
     FileState now;
     if (watch.watchesInput() && (!ravelox::stateOf(input, &now) || watch.inputChanged(now))) {
         return failCopy(input, RAVELOX_ERR_COPY_READ);
     }
-    if (watch.watchesOutput() && (!ravelox::stateOf(Output, &now) || watch.outputChanged(now))) {
-        return failCopy(input, RAVELOX_ERR_COPY_WRITE);
+    if (watch.watchesOutput()) {
+        if (!ravelox::stateOf(Output, &now) || watch.outputChanged(now)) {
+            return failCopy(input, RAVELOX_ERR_COPY_WRITE);
+        }
+        OutputState = now;
     }
     ravelox::closeFile(input);
     return RAVELOX_OK;
@@ -112,7 +120,7 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
     }
     Output = kClosed;
     FileHandle created;
-    if (!ravelox::createOutput(path, overwrite != 0, &created)) {
+    if (!ravelox::createOutput(path, overwrite != 0, &created, &OutputState)) {
         return RAVELOX_ERR_OPEN_CREATE;
     }
     Output = created;
@@ -126,11 +134,10 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
     }
     FileHandle input;
     FileState inputAtOpen;
-    FileState outputAtStart;
-    if (!ravelox::openInput(path, Output, &input, &inputAtOpen, &outputAtStart)) {
+    if (!ravelox::openInput(path, OutputState, &input, &inputAtOpen)) {
         return RAVELOX_ERR_COPY_OPEN_INPUT;
     }
-    CopyWatch watch(inputAtOpen, outputAtStart);
+    CopyWatch watch(inputAtOpen, OutputState);
     char buffer[kBufferSize];
     int16_t result = writeSeparatorBlock(buffer, path, watch);
     if (result != RAVELOX_OK) {

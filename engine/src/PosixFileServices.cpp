@@ -22,14 +22,10 @@ bool lockOrRefuse(int fd, int operation) {
 
 // Files are opened non-blocking so that a FIFO cannot stall the open; the
 // reads and writes that follow are ordinary blocking ones. Regular files
-// ignore the flag, so an input that is one keeps it and saves two calls.
+// ignore the flag, so one keeps it and saves two calls.
 bool makeBlocking(int fd) {
     int flags = fcntl(fd, F_GETFL);
     return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
-}
-
-bool sameFile(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 FileTime timeOf(const struct timespec &time) {
@@ -45,56 +41,78 @@ FileState stateFrom(const struct stat &st) {
     state.size = static_cast<int64_t>(st.st_size);
     state.modified = timeOf(st.st_mtim);
     state.changed = timeOf(st.st_ctim);
+    state.device = static_cast<uint64_t>(st.st_dev);
+    state.inode = static_cast<uint64_t>(st.st_ino);
     return state;
+}
+
+bool sameFile(const FileState &a, const FileState &b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// Every write lands at the file's current end, so that another program that
+// truncates or appends to it shows in its size instead of leaving a hole or
+// being overwritten. No O_TRUNC: an existing file is emptied only after the
+// lock is ours.
+constexpr int kOutputFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Tries to make a new file first, which needs no emptying: emptying a file
+// costs a flush of everything written to it at its close on some file
+// systems. Only when a file of that name exists, and replace allows it, is
+// that file opened; existed then says it has to be emptied. Nothing is
+// judged by a size of 0, which a network file system may report stale.
+int openOutput(const char *path, bool replace, bool *existed) {
+    int fd = open(path, kOutputFlags | O_CREAT | O_EXCL, 0666);
+    *existed = fd < 0 && errno == EEXIST;
+    if (fd >= 0 || !*existed || !replace) {
+        return fd;
+    }
+    return open(path, kOutputFlags | O_CREAT, 0666);
 }
 
 } // namespace
 
-bool createOutput(const char *path, bool replace, FileHandle *output) {
-    // No O_TRUNC: an existing file is emptied only after the lock is ours.
-    // Every write lands at the file's current end, so that another program
-    // that truncates or appends to it shows in its size instead of leaving a
-    // hole or being overwritten.
-    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (!replace) {
-        flags |= O_EXCL;
-    }
-    int fd = open(path, flags, 0666);
+bool createOutput(const char *path, bool replace, FileHandle *output, FileState *outputState) {
+    bool existed = false;
+    int fd = openOutput(path, replace, &existed);
     if (fd < 0) {
         return false;
     }
     struct stat st;
-    if (!lockOrRefuse(fd, LOCK_EX) || !makeBlocking(fd) || fstat(fd, &st) != 0 ||
-        (replace && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+    if (!lockOrRefuse(fd, LOCK_EX) || fstat(fd, &st) != 0 ||
+        (!S_ISREG(st.st_mode) && !makeBlocking(fd)) ||
+        (existed && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
         close(fd);
         return false;
     }
     *output = fd;
+    *outputState = stateFrom(st);
+    if (outputState->regular) {
+        outputState->size = 0;
+    }
     return true;
 }
 
-bool openInput(const char *path, FileHandle output, FileHandle *input, FileState *inputState,
-               FileState *outputState) {
+bool openInput(const char *path, const FileState &output, FileHandle *input,
+               FileState *inputState) {
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }
-    struct stat in;
-    struct stat out;
-    bool outKnown = false;
-    bool refused = fstat(fd, &in) != 0 || S_ISDIR(in.st_mode);
+    struct stat st;
+    bool refused = fstat(fd, &st) != 0 || S_ISDIR(st.st_mode);
+    FileState state;
     if (!refused) {
-        outKnown = fstat(static_cast<int>(output), &out) == 0;
-        refused = (outKnown && sameFile(in, out)) || !lockOrRefuse(fd, LOCK_SH) ||
-                  (!S_ISREG(in.st_mode) && !makeBlocking(fd));
+        state = stateFrom(st);
+        refused = sameFile(state, output) || !lockOrRefuse(fd, LOCK_SH) ||
+                  (!S_ISREG(st.st_mode) && !makeBlocking(fd));
     }
     if (refused) {
         close(fd);
         return false;
     }
     *input = fd;
-    *inputState = stateFrom(in);
-    *outputState = outKnown ? stateFrom(out) : FileState();
+    *inputState = state;
     return true;
 }
 

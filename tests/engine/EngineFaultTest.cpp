@@ -11,14 +11,23 @@
 #include <QTest>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Call = FileCallFaults::Call;
 using Misbehaviour = FileCallFaults::Misbehaviour;
 
+namespace {
+
+enum class OutputKind { New, Replaced, ReplacedEmpty, Fifo, Device };
+
+} // namespace
+
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Misbehaviour)
+Q_DECLARE_METATYPE(OutputKind)
 
 namespace {
 
@@ -47,12 +56,6 @@ int16_t expectedCode(const FaultPlace &place, Call call, Misbehaviour how, int e
     }
     if (call == Call::Fstat && place.afterReads) {
         return place.onOutput ? -24 : -23; // the copy cannot be vouched for
-    }
-    if (call == Call::Fstat && place.onOutput) {
-        // The input cannot be compared with the output, whose lock still
-        // keeps it out; and with no size to start from, the output's growth
-        // cannot be measured.
-        return 0;
     }
     switch (call) {
     case Call::Read:
@@ -98,6 +101,10 @@ private slots:
     void outputAsInputWithoutLocks();
     void chunking_data();
     void chunking();
+    void truncation_data();
+    void truncation();
+    void callsOfOneCopy_data();
+    void callsOfOneCopy();
     void cleanup() { FileCallFaults::reset(); }
 };
 
@@ -271,6 +278,96 @@ void EngineFaultTest::chunking() {
     QCOMPARE(FileCallFaults::readRequests(), QList<int>(reads, 2048));
     QCOMPARE(myCFileClose(), 0);
     QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input) + contents);
+}
+
+void EngineFaultTest::truncation_data() {
+    QTest::addColumn<OutputKind>("kind");
+    QTest::addColumn<int>("overwrite");
+    QTest::addColumn<int>("truncations");
+    QTest::newRow("a new file") << OutputKind::New << 0 << 0;
+    QTest::newRow("a new file, overwrite allowed") << OutputKind::New << 1 << 0;
+    QTest::newRow("a replaced file") << OutputKind::Replaced << 1 << 1;
+    QTest::newRow("a replaced empty file") << OutputKind::ReplacedEmpty << 1 << 1;
+    QTest::newRow("a FIFO") << OutputKind::Fifo << 1 << 0;
+    QTest::newRow("a device") << OutputKind::Device << 1 << 0;
+}
+
+// Only a file that was there before the open is emptied, whatever size it
+// had: a new one is left as made, and what is not a regular file cannot be.
+void EngineFaultTest::truncation() {
+    QFETCH(OutputKind, kind);
+    QFETCH(int, overwrite);
+    QFETCH(int, truncations);
+    MergeFixture files;
+    const QByteArray input = files.writeFile("in.txt", "data");
+    QByteArray output = files.path("out.mrg");
+    int reader = -1;
+    switch (kind) {
+    case OutputKind::New:
+        break;
+    case OutputKind::Replaced:
+        files.writeFile("out.mrg", "an earlier merge");
+        break;
+    case OutputKind::ReplacedEmpty:
+        files.writeFile("out.mrg", {});
+        break;
+    case OutputKind::Fifo:
+        QVERIFY(mkfifo(output.constData(), 0600) == 0);
+        reader = open(output.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        break;
+    case OutputKind::Device:
+        output = "/dev/null";
+        break;
+    }
+
+    FileCallFaults::reset();
+    QCOMPARE(watched([&] { return myCFileOpen(output.constData(), 0, overwrite); }), 0);
+    QCOMPARE(FileCallFaults::calls(Call::Ftruncate), truncations);
+    QCOMPARE(myCFileCopy(input.constData()), 0);
+    QCOMPARE(myCFileClose(), 0);
+    if (reader >= 0) {
+        char got[16] = {};
+        QCOMPARE(read(reader, got, sizeof got), 4);
+        QCOMPARE(QByteArray(got), "data");
+        close(reader);
+    } else if (kind != OutputKind::Device) {
+        QCOMPARE(MergeFixture::readFile(output), "data");
+    }
+}
+
+void EngineFaultTest::callsOfOneCopy_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("mode 0") << 0 << 1;
+    QTest::newRow("mode 1") << 1 << 4;
+}
+
+// What each copy of a small regular file costs: the input is opened, looked
+// at, locked, read to its end, looked at again and closed; the output is
+// looked at once, at the end, since each copy starts from the size that the
+// one before left.
+void EngineFaultTest::callsOfOneCopy() {
+    QFETCH(int, mode);
+    QFETCH(int, writes);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray input = files.writeFile("in.bin", MergeFixture::patternBytes(1024));
+    QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
+    const int outputFd = MergeFixture::descriptorOf(output);
+
+    for (int copy = 1; copy <= 2; ++copy) {
+        FileCallFaults::reset();
+        QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), 0);
+        QList<int> calls;
+        for (Call call : FileCallFaults::kCalls) {
+            calls << FileCallFaults::calls(call);
+        }
+        // open, flock, fstat, fcntl, ftruncate, read, write, close
+        QCOMPARE(calls, (QList<int>{1, 1, 3, 0, 0, 2, writes, 1}));
+        QCOMPARE(FileCallFaults::callsOn(Call::Fstat, outputFd), 1);
+    }
+    QCOMPARE(myCFileClose(), 0);
 }
 
 QTEST_GUILESS_MAIN(EngineFaultTest)

@@ -1,5 +1,7 @@
 #include "FileCallFaults.h"
 
+#include <QPair>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <iterator>
@@ -20,6 +22,7 @@ struct State {
     int firedDescriptor = -1;
     int readsBeforeFiring = 0;
     int calls[std::size(FileCallFaults::kCalls)] = {};
+    QList<QPair<FileCallFaults::Call, int>> descriptors;
     QList<int> readRequests;
     QList<int> writeRequests;
     qint64 bytesWritten = 0;
@@ -51,6 +54,10 @@ void FileCallFaults::watch(bool on) {
 
 int FileCallFaults::calls(Call call) {
     return state().calls[static_cast<int>(call)];
+}
+
+int FileCallFaults::callsOn(Call call, int fd) {
+    return static_cast<int>(state().descriptors.count({call, fd}));
 }
 
 bool FileCallFaults::fired() {
@@ -89,6 +96,7 @@ FileCallFaults::Misbehaviour FileCallFaults::next(Call call, int fd) {
         return Misbehaviour::None;
     }
     int count = ++s.calls[static_cast<int>(call)];
+    s.descriptors.append({call, fd});
     if (call != s.call || (count != s.nth && s.nth != kEveryCall) || s.how == Misbehaviour::None) {
         return Misbehaviour::None;
     }

@@ -28,6 +28,8 @@ public:
     static void watch(bool on);
 
     static int calls(Call call);
+    // How many of those calls were given the descriptor fd.
+    static int callsOn(Call call, int fd);
     static bool fired();
     // The descriptor that the misbehaving call was given, -1 for an open.
     static int firedDescriptor();
