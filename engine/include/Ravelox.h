@@ -65,7 +65,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * itself; nothing written, output still open);
  * RAVELOX_ERR_COPY_READ, RAVELOX_ERR_COPY_WRITE, RAVELOX_ERR_COPY_SHORT_WRITE
  * (reading failed, a write failed, a write was short; the output keeps what
- * was written and is closed). Another program that changed a regular input
+ * was written and is closed). A regular input is never read past the size
+ * it had when opened: the first bytes beyond it give RAVELOX_ERR_COPY_READ
+ * before they are written. Another program that changed a regular input
  * during the copy gives RAVELOX_ERR_COPY_READ, one that changed a regular
  * output during the copy or since the copy before it gives
  * RAVELOX_ERR_COPY_WRITE.

@@ -147,12 +147,17 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
         if (stopAsked()) {
             return failCopy(input, RAVELOX_ERR_COPY_STOPPED);
         }
-        intptr_t got = ravelox::readChunk(input, buffer, kBufferSize);
+        intptr_t got = ravelox::readChunk(input, buffer, watch.nextRead(kBufferSize));
         if (got < 0) {
             return failCopy(input, RAVELOX_ERR_COPY_READ);
         }
         if (got == 0) {
             return finishCopy(input, watch);
+        }
+        // Bytes beyond the size the input had at its open are refused before
+        // they reach the output; the output then ends with that size exactly.
+        if (watch.pastInputSize(static_cast<size_t>(got))) {
+            return failCopy(input, RAVELOX_ERR_COPY_READ);
         }
         watch.countRead(static_cast<size_t>(got));
         result = writeWhole(buffer, static_cast<size_t>(got), watch);

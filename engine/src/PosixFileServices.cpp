@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace ravelox {
@@ -44,6 +45,26 @@ FileState stateFrom(const struct stat &st) {
     state.device = static_cast<uint64_t>(st.st_dev);
     state.inode = static_cast<uint64_t>(st.st_ino);
     return state;
+}
+
+// File systems whose files make up their contents when read, so that a file
+// that occupies no blocks may well deliver bytes: the kernel's own (proc,
+// sysfs, debugfs, tracefs, securityfs, configfs, cgroup, cgroup2, bpf,
+// pstore, efivarfs) and FUSE, whose servers may do the same.
+bool makesUpContents(int fd) {
+    static constexpr uint32_t kTypes[] = {
+        0x00009fa0, 0x62656572, 0x64626720, 0x74726163, 0x73636673, 0x62656570, 0x0027e0eb,
+        0x63677270, 0xcafe4a11, 0x6165676c, 0xde5e81e4, 0x65735546, 0x65735543};
+    struct statfs fs;
+    if (fstatfs(fd, &fs) != 0) {
+        return false;
+    }
+    for (uint32_t type : kTypes) {
+        if (static_cast<uint32_t>(fs.f_type) == type) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool sameFile(const FileState &a, const FileState &b) {
@@ -104,6 +125,13 @@ bool openInput(const char *path, const FileState &output, FileHandle *input,
     FileState state;
     if (!refused) {
         state = stateFrom(st);
+        // An empty file occupies no blocks either, and an empty input that
+        // another name of the output leads to grows with every separator the
+        // copy writes; only where files make up their contents is a file
+        // without blocks left unbounded.
+        if (state.regular && !state.sizeIsContent) {
+            state.sizeIsContent = !makesUpContents(fd);
+        }
         refused = sameFile(state, output) || !lockOrRefuse(fd, LOCK_SH) ||
                   (!S_ISREG(st.st_mode) && !makeBlocking(fd));
     }

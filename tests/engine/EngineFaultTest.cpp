@@ -101,6 +101,8 @@ private slots:
     void outputAsInputWithoutLocks();
     void chunking_data();
     void chunking();
+    void inputGrowsDuringItsCopy_data();
+    void inputGrowsDuringItsCopy();
     void truncation_data();
     void truncation();
     void callsOfOneCopy_data();
@@ -245,26 +247,34 @@ void EngineFaultTest::chunking_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("pathLength"); // 0: an ordinary path
     QTest::addColumn<QList<int>>("writes");
-    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("reads");
 
-    QTest::newRow("mode 0, empty") << 0 << 0 << 0 << QList<int>{} << 1;
-    QTest::newRow("mode 0, 2048 bytes") << 0 << 2048 << 0 << QList<int>{2048} << 2;
-    QTest::newRow("mode 0, 2049 bytes") << 0 << 2049 << 0 << QList<int>{2048, 1} << 3;
-    QTest::newRow("mode 2, 4097 bytes") << 2 << 4097 << 0 << QList<int>{36, 2048, 2048, 1} << 4;
-    QTest::newRow("mode 1, empty") << 1 << 0 << 100 << QList<int>{34, 100, 36} << 1;
-    QTest::newRow("mode 1, 2047-byte path") << 1 << 5 << 2047 << QList<int>{34, 2047, 36, 5} << 2;
-    QTest::newRow("mode 1, 2048-byte path") << 1 << 5 << 2048 << QList<int>{34, 2048, 36, 5} << 2;
-    QTest::newRow("mode 1, 3000-byte path") << 1 << 5 << 3000 << QList<int>{34, 3000, 36, 5} << 2;
+    QTest::newRow("mode 0, empty") << 0 << 0 << 0 << QList<int>{} << QList<int>{2048};
+    QTest::newRow("mode 0, 2048 bytes")
+        << 0 << 2048 << 0 << QList<int>{2048} << QList<int>{2048, 2048};
+    QTest::newRow("mode 0, 2049 bytes")
+        << 0 << 2049 << 0 << QList<int>{2048, 1} << QList<int>{2048, 1, 2048};
+    QTest::newRow("mode 2, 4097 bytes")
+        << 2 << 4097 << 0 << QList<int>{36, 2048, 2048, 1} << QList<int>{2048, 2048, 1, 2048};
+    QTest::newRow("mode 1, empty") << 1 << 0 << 100 << QList<int>{34, 100, 36} << QList<int>{2048};
+    QTest::newRow("mode 1, 2047-byte path")
+        << 1 << 5 << 2047 << QList<int>{34, 2047, 36, 5} << QList<int>{5, 2048};
+    QTest::newRow("mode 1, 2048-byte path")
+        << 1 << 5 << 2048 << QList<int>{34, 2048, 36, 5} << QList<int>{5, 2048};
+    QTest::newRow("mode 1, 3000-byte path")
+        << 1 << 5 << 3000 << QList<int>{34, 3000, 36, 5} << QList<int>{5, 2048};
 }
 
-// At most 2048 bytes per read, each chunk in one write, each separator text
-// and the path in one write, however long the path.
+// At most 2048 bytes per read, and no more than the input's rest, each chunk
+// in one write, each separator text and the path in one write, however long
+// the path. The read after the last byte asks for a whole chunk: it finds the
+// end, or bytes that the input gained since its open.
 void EngineFaultTest::chunking() {
     QFETCH(int, mode);
     QFETCH(int, size);
     QFETCH(int, pathLength);
     QFETCH(QList<int>, writes);
-    QFETCH(int, reads);
+    QFETCH(QList<int>, reads);
     MergeFixture files;
     const QByteArray output = files.path("out.mrg");
     const QByteArray contents = MergeFixture::patternBytes(size);
@@ -275,7 +285,45 @@ void EngineFaultTest::chunking() {
     FileCallFaults::reset();
     QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), 0);
     QCOMPARE(FileCallFaults::writeRequests(), writes);
-    QCOMPARE(FileCallFaults::readRequests(), QList<int>(reads, 2048));
+    QCOMPARE(FileCallFaults::readRequests(), reads);
+    QCOMPARE(myCFileClose(), 0);
+    QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input) + contents);
+}
+
+void EngineFaultTest::inputGrowsDuringItsCopy_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("growsAtRead");
+    QTest::newRow("empty, mode 1") << 1 << 0 << 1;
+    QTest::newRow("empty, mode 2") << 2 << 0 << 1;
+    QTest::newRow("3000 bytes, before the first read") << 0 << 3000 << 1;
+    QTest::newRow("3000 bytes, before the rest") << 1 << 3000 << 2;
+    QTest::newRow("3000 bytes, before the read of its end") << 2 << 3000 << 3;
+    QTest::newRow("4096 bytes, before the read of its end") << 0 << 4096 << 3;
+}
+
+// Another program appends to the input while it is copied: the copy takes
+// the input as it was when opened and fails with the first byte past it,
+// before that read's chunk is written.
+void EngineFaultTest::inputGrowsDuringItsCopy() {
+    QFETCH(int, mode);
+    QFETCH(int, size);
+    QFETCH(int, growsAtRead);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray contents = MergeFixture::patternBytes(size);
+    const QByteArray input = files.writeFile("in.bin", contents);
+    const int descriptorsBefore = MergeFixture::openDescriptorCount();
+    QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
+
+    FileCallFaults::reset(Call::Read, growsAtRead, Misbehaviour::Grow);
+    FileCallFaults::growBy(input, QByteArray(5000, 'g'));
+    QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), -23);
+    QVERIFY(FileCallFaults::fired());
+    for (int count : FileCallFaults::readRequests()) {
+        QVERIFY(count > 0 && count <= 2048);
+    }
+    QCOMPARE(MergeFixture::openDescriptorCount(), descriptorsBefore);
     QCOMPARE(myCFileClose(), 0);
     QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input) + contents);
 }

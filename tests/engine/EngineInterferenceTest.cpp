@@ -271,7 +271,8 @@ void EngineInterferenceTest::changedDuringCopy() {
         QVERIFY(input.isEmpty());
         break;
     case Interference::AppendInput:
-        QVERIFY(output == whole + kAppended);
+        // The read that brings the appended bytes fails before they are written.
+        QVERIFY(output == whole);
         QVERIFY(input == contents + kAppended);
         break;
     case Interference::RewriteInput: {

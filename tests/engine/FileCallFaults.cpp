@@ -26,6 +26,8 @@ struct State {
     QList<int> readRequests;
     QList<int> writeRequests;
     qint64 bytesWritten = 0;
+    QByteArray growthPath;
+    QByteArray growth;
 };
 
 State &state() {
@@ -50,6 +52,19 @@ void FileCallFaults::reset(Call call, int nth, Misbehaviour how, int error) {
 
 void FileCallFaults::watch(bool on) {
     state().watching = on;
+}
+
+void FileCallFaults::growBy(const QByteArray &path, const QByteArray &bytes) {
+    state().growthPath = path;
+    state().growth = bytes;
+}
+
+const QByteArray &FileCallFaults::growthPath() {
+    return state().growthPath;
+}
+
+const QByteArray &FileCallFaults::growth() {
+    return state().growth;
 }
 
 int FileCallFaults::calls(Call call) {
@@ -187,9 +202,24 @@ int __wrap_ftruncate(int fd, off_t length) {
     return __real_ftruncate(fd, length);
 }
 
+// Appends through the real calls, which nothing counts.
+static void growInput() {
+    const QByteArray &bytes = FileCallFaults::growth();
+    const int fd =
+        __real_open(FileCallFaults::growthPath().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 ||
+        __real_write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size()) {
+        qFatal("cannot grow %s", FileCallFaults::growthPath().constData());
+    }
+    __real_close(fd);
+}
+
 ssize_t __wrap_read(int fd, void *buffer, size_t count) {
     switch (FileCallFaults::next(Call::Read, fd)) {
     case Misbehaviour::None:
+        break;
+    case Misbehaviour::Grow:
+        growInput();
         break;
     case Misbehaviour::Interrupt:
         return failWith(EINTR);
