@@ -49,15 +49,22 @@ extern "C" {
 
 /* Creates the output file at path and makes it the target of the copies.
  * overwrite 0: fail if any file of that name exists; any other value: empty
- * and reuse an existing file (a file that the open creates is not emptied). mode is a separator
- * mode (see above); only the low 16 bits of mode and overwrite count. An output still open from an
- * earlier call is closed first.
+ * and reuse an existing file (a file that the open creates is not emptied).
+ * mode is a separator mode (see above); only the low 16 bits of mode and
+ * overwrite count. An output still open from an earlier call is closed
+ * first. On Linux a FIFO that no program reads yet makes the open wait for its
+ * reader, as any writer of a FIFO does; every other kind of file opens
+ * without waiting.
  * Results: RAVELOX_OK (output open), RAVELOX_ERR_OPEN_CREATE (no output open,
  * mode unchanged, an existing file untouched). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int16_t overwrite);
 
 /* Appends the separator block of the mode and then every byte of the input
- * file at path to the output.
+ * file at path to the output. On Linux a FIFO input waits for its writer, as cat
+ * does: until a writer has written or has come and gone, before anything is
+ * written for it; it is then read to its end, which comes when its last
+ * writer closes it. Terminals and other devices, the files of /proc and /sys
+ * and regular files are read without waiting for anyone.
  * Results: RAVELOX_OK (output still open);
  * RAVELOX_ERR_COPY_NOT_OPENED (no output is open: never opened since the
  * library was loaded, or already closed; nothing changes);
@@ -88,8 +95,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
  * RAVELOX_ERR_COPY_STOPPED: the input and the output are closed, and the
  * output keeps what was written. myCFileOpen clears the flag when it starts,
  * so a stop asked before an open does not reach that open's copies.
- * A read or write blocked inside the system (a silent FIFO, a dead mount)
- * does not see the flag; only the end of the process ends it. */
+ * A read or write blocked inside the system (a silent FIFO, a dead mount),
+ * and the wait for a FIFO's writer or reader, do not see the flag; only the
+ * end of the process ends them. */
 RAVELOX_API int16_t RAVELOX_CALL myCFileStop(void);
 #endif
 

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -21,7 +22,7 @@ bool lockOrRefuse(int fd, int operation) {
     return errno != EWOULDBLOCK;
 }
 
-// Files are opened non-blocking so that a FIFO cannot stall the open; the
+// Files are opened non-blocking so that no device can stall the open; the
 // reads and writes that follow are ordinary blocking ones. Regular files
 // ignore the flag, so one keeps it and saves two calls.
 bool makeBlocking(int fd) {
@@ -77,6 +78,40 @@ bool sameFile(const FileState &a, const FileState &b) {
 // lock is ours.
 constexpr int kOutputFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
+// A FIFO that no program reads refuses a non-blocking open for writing. Like
+// any writer of a FIFO, the engine then waits in the open for its reader;
+// only a FIFO gets such an open, since a blocking open of a terminal would
+// wait for its carrier instead.
+int openFifoForWriting(const char *path) {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+        errno = ENXIO;
+        return -1;
+    }
+    for (;;) {
+        int fd = open(path, kOutputFlags & ~O_NONBLOCK);
+        if (fd >= 0 || errno != EINTR) {
+            return fd;
+        }
+    }
+}
+
+// A FIFO opened for reading before any program opened it for writing reads
+// as empty at once. Like cat, the engine waits instead: until a writer has
+// written, or has come and gone (poll reports neither before a writer came).
+bool waitForWriter(int fd) {
+    struct pollfd ready = {fd, POLLIN, 0};
+    for (;;) {
+        int n = poll(&ready, 1, -1);
+        if (n > 0) {
+            return true;
+        }
+        if (n < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
 // Tries to make a new file first, which needs no emptying: emptying a file
 // costs a flush of everything written to it at its close on some file
 // systems. Only when a file of that name exists, and replace allows it, is
@@ -88,7 +123,8 @@ int openOutput(const char *path, bool replace, bool *existed) {
     if (fd >= 0 || !*existed || !replace) {
         return fd;
     }
-    return open(path, kOutputFlags | O_CREAT, 0666);
+    fd = open(path, kOutputFlags | O_CREAT, 0666);
+    return fd < 0 && errno == ENXIO ? openFifoForWriting(path) : fd;
 }
 
 } // namespace
@@ -133,6 +169,7 @@ bool openInput(const char *path, const FileState &output, FileHandle *input,
             state.sizeIsContent = !makesUpContents(fd);
         }
         refused = sameFile(state, output) || !lockOrRefuse(fd, LOCK_SH) ||
+                  (S_ISFIFO(st.st_mode) && !waitForWriter(fd)) ||
                   (!S_ISREG(st.st_mode) && !makeBlocking(fd));
     }
     if (refused) {
