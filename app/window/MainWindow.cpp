@@ -25,8 +25,6 @@ using ControlFactory::Place;
 MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-    // The pictures are compiled into a static library: register them.
-    Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("Ravelox"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelox.ico")));
     QPalette background = palette();

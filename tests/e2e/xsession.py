@@ -3,8 +3,10 @@
 import ctypes
 import os
 import select
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 from checks import E2eFailure, wait_until
@@ -40,13 +42,14 @@ class XSession:
         self.display = None
         self._processes = []
         home = os.path.join(workdir, "home")
-        runtime = os.path.join(workdir, "runtime")
         os.makedirs(home)
-        os.makedirs(runtime, mode=0o700)
+        # Sockets go into the runtime folder, and a socket's path has room
+        # for 107 bytes: a short folder in /tmp, whatever the work folder.
+        self.runtime = tempfile.mkdtemp(prefix="rvx-", dir="/tmp")
         kept = ("DBUS_SESSION_BUS_ADDRESS",) if accessibility else ()
         self.env = {k: v for k, v in os.environ.items()
                     if (k not in _FOREIGN_ENVIRONMENT or k in kept) and not k.startswith("LC_")}
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+        self.env.update(HOME=home, XDG_RUNTIME_DIR=self.runtime,
                         XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
@@ -123,6 +126,7 @@ class XSession:
     def stop(self):
         for process in reversed(list(self._processes)):
             self.end(process, timeout=3)
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def _start_server(self):
         ready, announce = os.pipe()
