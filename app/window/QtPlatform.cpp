@@ -59,7 +59,7 @@ void QtPlatform::messageBox(const std::u16string &text) {
     controls_.inputList->finishRebuild();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
-    directoryTest_.forget();
+    directoryProbe_.forget();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -198,11 +198,11 @@ bool QtPlatform::isDirectory(const std::u16string &path) {
             controls_.window,
             [this] {
                 forgetScheduled_ = false;
-                directoryTest_.forget();
+                directoryProbe_.forget();
             },
             Qt::QueuedConnection);
     }
-    return directoryTest_.isDirectory(PathCodec::encode(path));
+    return directoryProbe_.isDirectory(PathCodec::encode(path));
 }
 
 std::optional<FileIdentity> QtPlatform::fileIdentity(const std::u16string &path) {

@@ -1,7 +1,7 @@
 // The platform operations on the real Qt window.
 #pragma once
 
-#include "DirectoryTest.h"
+#include "DirectoryProbe.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
@@ -45,6 +45,6 @@ private:
     class QToolButton *button(CommandButton button) const;
 
     WindowControls controls_;
-    DirectoryTest directoryTest_;
+    DirectoryProbe directoryProbe_;
     bool forgetScheduled_ = false;
 };
