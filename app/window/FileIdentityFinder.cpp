@@ -1,6 +1,7 @@
 #include "FileIdentityFinder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,14 +26,13 @@ QByteArray readWhole(const char *path) {
     return text;
 }
 
+// A path too long for PATH_MAX is not found, as the kernel would not take it.
 QByteArray realPath(const QByteArray &path) {
-    char *real = ::realpath(path.constData(), nullptr);
-    if (real == nullptr) {
+    char real[PATH_MAX];
+    if (::realpath(path.constData(), real) == nullptr) {
         return {};
     }
-    QByteArray result(real);
-    std::free(real);
-    return result;
+    return QByteArray(real);
 }
 
 bool onOverlay(const QByteArray &path) {
