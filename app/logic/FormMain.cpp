@@ -131,14 +131,17 @@ bool FormMain::OutputIsAnInput() {
     if (!textDiffers) {
         return true;
     }
-    // Another spelling of an input's path (a link, "..", a doubled slash)
-    // would let the open empty that input before it is copied.
-    const auto output = platform_.fileIdentity(platform_.textBoxText(TextBox::PathOut));
+    // Another spelling of an input's path (a link, "..", a doubled slash, an
+    // overlay and its layer) would let the open empty that input before it
+    // is copied.
+    const auto output = platform_.fileIdentities(platform_.textBoxText(TextBox::PathOut));
     if (!output) {
         return false;
     }
-    return !ForEachPosition(
-        count, [&](int16_t i) { return platform_.fileIdentity(platform_.itemText(i)) != output; });
+    return !ForEachPosition(count, [&](int16_t i) {
+        const auto input = platform_.fileIdentities(platform_.itemText(i));
+        return !input || !input->sameFileAs(*output);
+    });
 }
 
 void FormMain::CmdGo_Click() {
