@@ -1,5 +1,7 @@
 #include "FocusReturn.h"
 
+#include "ActivationReclaim.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -29,15 +31,20 @@ bool FocusReturn::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Show) {
         focusAtOpen_ = window->focusWidget();
     } else if (event->type() == QEvent::Hide && window->isVisible()) {
-        // The box is unmapped by now; the request reaches the window manager
-        // after it, with the time of the key or click that closed the box,
-        // which is what lets the manager grant it.
-        window->raise();
-        window->activateWindow();
-        QWidget *focus = focusAtOpen_ ? focusAtOpen_.data() : window->focusWidget();
-        if (focus != nullptr && focus->window() == window && focus->isEnabled()) {
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-        }
+        giveBack(window);
     }
     return false;
+}
+
+void FocusReturn::giveBack(QWidget *window) {
+    QWidget *focus = focusAtOpen_ ? focusAtOpen_.data() : window->focusWidget();
+    if (focus != nullptr && focus->window() == window && focus->isEnabled()) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    // The box is unmapped by now, so the request reaches the window manager
+    // after the close; some managers grant it at once, others hand the
+    // focus to another program first.
+    ActivationReclaim::watch(window);
+    window->raise();
+    window->activateWindow();
 }

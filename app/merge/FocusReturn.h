@@ -25,6 +25,7 @@ protected:
 private:
     explicit FocusReturn(QWidget *box);
     QWidget *owner() const;
+    void giveBack(QWidget *window);
 
     QWidget *box_;
     QPointer<QWidget> focusAtOpen_;
