@@ -15,6 +15,8 @@ packages=(
     fonts-ipafont-gothic
     # tests under a real X server
     xvfb xauth openbox xdotool x11-utils imagemagick python3
+    # the focus coming back after a box, under a second window manager
+    xfwm4
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # packaging checks
