@@ -1,13 +1,16 @@
 #include "ActivationReclaim.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -65,12 +68,19 @@ bool ActivationReclaim::nativeEventFilter(const QByteArray &eventType, void *mes
     if (change->window != root_ || change->atom != activeWindowAtom_) {
         return false;
     }
-    const std::uint32_t active = activeWindow();
-    if (active != window_) {
+    // The next box of the program may be the one made active.
+    if (!isOwnWindow(activeWindow())) {
         ask(change->time);
     }
     end();
     return false;
+}
+
+bool ActivationReclaim::isOwnWindow(std::uint32_t id) {
+    const QWindowList windows = QGuiApplication::allWindows();
+    return id != XCB_NONE && std::any_of(windows.begin(), windows.end(), [id](QWindow *window) {
+               return window->handle() != nullptr && window->winId() == id;
+           });
 }
 
 std::uint32_t ActivationReclaim::activeWindow() const {
@@ -88,11 +98,15 @@ std::uint32_t ActivationReclaim::activeWindow() const {
 
 void ActivationReclaim::ask(std::uint32_t time) {
     auto *connection = static_cast<xcb_connection_t *>(connection_);
+    // A box that opened meanwhile keeps the keyboard until it closes.
+    QWidget *modal = QApplication::activeModalWidget();
+    const auto target = modal != nullptr ? static_cast<xcb_window_t>(modal->window()->winId())
+                                         : static_cast<xcb_window_t>(window_);
     constexpr uint32_t kFromApplication = 1;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
-    event.window = window_;
+    event.window = target;
     event.type = activeWindowAtom_;
     event.data.data32[0] = kFromApplication;
     event.data.data32[1] = time;

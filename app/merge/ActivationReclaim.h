@@ -26,6 +26,7 @@ public:
 private:
     ActivationReclaim(QWidget *window, void *connection, std::uint32_t activeWindowAtom);
     std::uint32_t activeWindow() const;
+    static bool isOwnWindow(std::uint32_t id);
     void ask(std::uint32_t time);
     void end();
 
