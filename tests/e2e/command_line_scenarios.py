@@ -4,7 +4,7 @@
 import os
 import subprocess
 
-from checks import E2eFailure, expect_equal, wait_until
+from checks import E2eFailure, expect_equal
 from expected_merge import expected_merge
 from scenario_start import starts
 

@@ -46,8 +46,9 @@ foreach(wrong "--bogus;unrecognized option '--bogus'" "-q;invalid option -- 'q'"
     if(NOT refused_status STREQUAL "2" OR NOT refused_out STREQUAL "")
         fail("${option}: status ${refused_status}, standard output '${refused_out}'")
     endif()
+    set(usage "Usage: ravelox [OPTION]... [FILE]...")
     expect_start("${option}'s complaint" "${refused_err}"
-                 "ravelox: ${complaint}\nUsage: ravelox [OPTION]... [FILE]...\nTry 'ravelox --help'")
+                 "ravelox: ${complaint}\n${usage}\nTry 'ravelox --help'")
 endforeach()
 
 if(EXISTS /dev/full)

@@ -56,34 +56,45 @@ void CommandLineTest::parse_data() {
     using A = CommandLine::Action;
     const QByteArrayList none;
     const QByteArray f = kFolder;
-    // clang-format off
     QTest::newRow("nothing") << none << f << A::Run << 0 << QByteArrayList{"ravelox"} << none
-                              << QByteArray();
-    QTest::newRow("help") << QByteArrayList{"--help"} << f << A::ShowHelp << 0 << none << none << QByteArray();
-    QTest::newRow("version") << QByteArrayList{"--version"} << f << A::ShowVersion << 0 << none << none << QByteArray();
-    QTest::newRow("help after a file") << QByteArrayList{"a", "--help"} << f << A::ShowHelp << 0 << none << none << QByteArray();
+                             << QByteArray();
+    QTest::newRow("help") << QByteArrayList{"--help"} << f << A::ShowHelp << 0 << none << none
+                          << QByteArray();
+    QTest::newRow("version") << QByteArrayList{"--version"} << f << A::ShowVersion << 0 << none
+                             << none << QByteArray();
+    QTest::newRow("help after a file")
+        << QByteArrayList{"a", "--help"} << f << A::ShowHelp << 0 << none << none << QByteArray();
     QTest::newRow("the first of help and version")
-        << QByteArrayList{"--version", "--help"} << f << A::ShowVersion << 0 << none << none << QByteArray();
-    QTest::newRow("help with a value") << QByteArrayList{"--help=all"} << f << A::Refuse << 2 << none << none
+        << QByteArrayList{"--version", "--help"} << f << A::ShowVersion << 0 << none << none
+        << QByteArray();
+    QTest::newRow("help with a value")
+        << QByteArrayList{"--help=all"} << f << A::Refuse << 2 << none << none
         << QByteArray("ravelox: option '--help' doesn't allow an argument");
-    QTest::newRow("unknown long option") << QByteArrayList{"a", "--x"} << f << A::Refuse << 2 << none << none
+    QTest::newRow("unknown long option")
+        << QByteArrayList{"a", "--x"} << f << A::Refuse << 2 << none << none
         << QByteArray("ravelox: unrecognized option '--x'");
-    QTest::newRow("unknown short option") << QByteArrayList{"-xz"} << f << A::Refuse << 2 << none << none
-        << QByteArray("ravelox: invalid option -- 'x'");
-    QTest::newRow("a wrong option before help") << QByteArrayList{"--bogus", "--help"} << f << A::Refuse
-        << 2 << none << none << QByteArray("ravelox: unrecognized option '--bogus'");
-    QTest::newRow("Qt option without its value") << QByteArrayList{"a", "-platform"} << f << A::Refuse << 2
-        << none << none << QByteArray("ravelox: option '-platform' requires an argument");
-    QTest::newRow("a value Qt does not take with =") << QByteArrayList{"-platform=xcb"} << f << A::Refuse << 2
-        << none << none << QByteArray("ravelox: invalid option -- 'p'");
-    QTest::newRow("a flag Qt takes without a value") << QByteArrayList{"--reverse=1"} << f << A::Refuse << 2
-        << none << none << QByteArray("ravelox: unrecognized option '--reverse=1'");
+    QTest::newRow("unknown short option") << QByteArrayList{"-xz"} << f << A::Refuse << 2 << none
+                                          << none << QByteArray("ravelox: invalid option -- 'x'");
+    QTest::newRow("a wrong option before help")
+        << QByteArrayList{"--bogus", "--help"} << f << A::Refuse << 2 << none << none
+        << QByteArray("ravelox: unrecognized option '--bogus'");
+    QTest::newRow("Qt option without its value")
+        << QByteArrayList{"a", "-platform"} << f << A::Refuse << 2 << none << none
+        << QByteArray("ravelox: option '-platform' requires an argument");
+    QTest::newRow("a value Qt does not take with =")
+        << QByteArrayList{"-platform=xcb"} << f << A::Refuse << 2 << none << none
+        << QByteArray("ravelox: invalid option -- 'p'");
+    QTest::newRow("a flag Qt takes without a value")
+        << QByteArrayList{"--reverse=1"} << f << A::Refuse << 2 << none << none
+        << QByteArray("ravelox: unrecognized option '--reverse=1'");
     QTest::newRow("Qt options pass, in their order")
-        << QByteArrayList{"-platform", "offscreen", "b", "--display", ":3", "-style=Fusion", "-reverse",
-                          "-qmljsdebugger=port:1", "-stylesheet", "s.qss"}
+        << QByteArrayList{"-platform",   "offscreen",     "b",        "--display",
+                          ":3",          "-style=Fusion", "-reverse", "-qmljsdebugger=port:1",
+                          "-stylesheet", "s.qss"}
         << f << A::Run << 0
-        << QByteArrayList{"ravelox", "-platform", "offscreen", "--display", ":3", "-style=Fusion", "-reverse",
-                          "-qmljsdebugger=port:1", "-stylesheet", "s.qss"}
+        << QByteArrayList{"ravelox",     "-platform",     "offscreen", "--display",
+                          ":3",          "-style=Fusion", "-reverse",  "-qmljsdebugger=port:1",
+                          "-stylesheet", "s.qss"}
         << QByteArrayList{f + "/b"} << QByteArray();
     QTest::newRow("a Qt option's value that looks like an option")
         << QByteArrayList{"-qwindowtitle", "--help"} << f << A::Run << 0
@@ -92,20 +103,24 @@ void CommandLineTest::parse_data() {
         << QByteArrayList{"a", "--", "--help", "-platform", "--"} << f << A::Run << 0
         << QByteArrayList{"ravelox"}
         << QByteArrayList{f + "/a", f + "/--help", f + "/-platform", f + "/--"} << QByteArray();
-    QTest::newRow("a lone hyphen is a file") << QByteArrayList{"-"} << f << A::Run << 0
-        << QByteArrayList{"ravelox"} << QByteArrayList{f + "/-"} << QByteArray();
+    QTest::newRow("a lone hyphen is a file")
+        << QByteArrayList{"-"} << f << A::Run << 0 << QByteArrayList{"ravelox"}
+        << QByteArrayList{f + "/-"} << QByteArray();
     QTest::newRow("relative, byte for byte, nothing cleaned")
-        << QByteArrayList{"../x/./b\xff.txt", "sub//c", "\x93\xfa.mp4", "/abs/\x80/d"} << f << A::Run << 0
-        << QByteArrayList{"ravelox"}
-        << QByteArrayList{f + "/../x/./b\xff.txt", f + "/sub//c", f + "/\x93\xfa.mp4", "/abs/\x80/d"}
+        << QByteArrayList{"../x/./b\xff.txt", "sub//c", "\x93\xfa.mp4", "/abs/\x80/d"} << f
+        << A::Run << 0 << QByteArrayList{"ravelox"}
+        << QByteArrayList{f + "/../x/./b\xff.txt", f + "/sub//c", f + "/\x93\xfa.mp4",
+                          "/abs/\x80/d"}
         << QByteArray();
-    QTest::newRow("in the root folder") << QByteArrayList{"a"} << QByteArray("/") << A::Run << 0
-        << QByteArrayList{"ravelox"} << QByteArrayList{"/a"} << QByteArray();
-    QTest::newRow("absolute names need no folder") << QByteArrayList{"/a"} << QByteArray() << A::Run << 0
-        << QByteArrayList{"ravelox"} << QByteArrayList{"/a"} << QByteArray();
-    QTest::newRow("relative names without a folder") << QByteArrayList{"/a", "b"} << QByteArray() << A::Refuse
-        << 1 << none << none << QByteArray("ravelox: cannot tell the current folder, so 'b' has no full path");
-    // clang-format on
+    QTest::newRow("in the root folder")
+        << QByteArrayList{"a"} << QByteArray("/") << A::Run << 0 << QByteArrayList{"ravelox"}
+        << QByteArrayList{"/a"} << QByteArray();
+    QTest::newRow("absolute names need no folder")
+        << QByteArrayList{"/a"} << QByteArray() << A::Run << 0 << QByteArrayList{"ravelox"}
+        << QByteArrayList{"/a"} << QByteArray();
+    QTest::newRow("relative names without a folder")
+        << QByteArrayList{"/a", "b"} << QByteArray() << A::Refuse << 1 << none << none
+        << QByteArray("ravelox: cannot tell the current folder, so 'b' has no full path");
 }
 
 void CommandLineTest::parse() {
