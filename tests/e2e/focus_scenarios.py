@@ -55,7 +55,7 @@ def _feed_slowly(fifo, content, failures):
         failures.append(error)
 
 
-def _focus_comes_back(win, path, screenshots):
+def _focus_comes_back(win, path, screenshots, wm):
     # Every change of the active window, for the log of a failed walk.
     win.session.spawn("active-window", ["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"])
     other = win.session.spawn("xmessage", ["xmessage", "-geometry", "+560+320",
@@ -74,6 +74,7 @@ def _focus_comes_back(win, path, screenshots):
     win.click("CmdGo")
     win.close_message_box(expect_text="Error: Open File")
     _expect_back(win, "after the message box")
+    win.screenshot(os.path.join(screenshots, f"focus_return_{wm}-after-the-box.png"))
 
     fifo = path("slow.fifo")
     os.mkfifo(fifo)
@@ -100,8 +101,11 @@ def _focus_comes_back(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
-SCENARIOS = {
-    f"focus_return_{wm}": starts(arguments=_arguments, window_manager=wm)(
-        lambda win, path, screenshots: _focus_comes_back(win, path, screenshots))
-    for wm in ("openbox", "xfwm4")
-}
+def _under(wm):
+    @starts(arguments=_arguments, window_manager=wm)
+    def walk(win, path, screenshots):
+        _focus_comes_back(win, path, screenshots, wm)
+    return walk
+
+
+SCENARIOS = {f"focus_return_{wm}": _under(wm) for wm in ("openbox", "xfwm4")}
