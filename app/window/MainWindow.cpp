@@ -3,6 +3,7 @@
 #include "AccessibleWindow.h"
 #include "ControlFactory.h"
 #include "FileDropRefusal.h"
+#include "FirstExposure.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
@@ -164,6 +165,17 @@ void MainWindow::start() {
     controls_.PathInList->setFocus(Qt::OtherFocusReason);
     show();
     TaskBarHint::keepOutOfTaskBar(this);
+}
+
+void MainWindow::dropOnceShown(std::vector<std::u16string> paths) {
+    if (paths.empty()) {
+        return;
+    }
+    FirstExposure::then(this, [this, paths = std::move(paths)]() mutable {
+        if (!engineCalls_->isRunning()) {
+            form_->PathInList_OLEDragDrop(std::move(paths));
+        }
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {

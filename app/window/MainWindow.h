@@ -20,6 +20,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class MergeEngine;
 
@@ -32,6 +34,9 @@ public:
 
     // Runs the Load event and shows the window.
     void start();
+    // Hands the paths to the drop handler as one drop, once the window is
+    // first on the screen; no paths, no drop.
+    void dropOnceShown(std::vector<std::u16string> paths);
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }

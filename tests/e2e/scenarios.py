@@ -6,6 +6,8 @@ import os
 import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
+from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
 from ravelox_window import TITLE, descendants
@@ -239,7 +241,7 @@ def accessibility(win, path, screenshots):
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
-                           "missing_engine"}
+                           "missing_engine", "command_line", *FOCUS_SCENARIOS}
 
 SCENARIOS = {
     "window": window,
@@ -250,6 +252,8 @@ SCENARIOS = {
     "names": names,
     "refused_drops": refused_drops,
     "accessibility": accessibility,
+    **COMMAND_LINE_SCENARIOS,
+    **FOCUS_SCENARIOS,
 }
 
 

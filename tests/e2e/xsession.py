@@ -21,6 +21,12 @@ _FOREIGN_ENVIRONMENT = (
     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "LANGUAGE",
 )
 
+# How each window manager is started: no session manager, no compositor.
+_WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
+
 _PR_SET_PDEATHSIG = 1
 _prctl = ctypes.CDLL(None, use_errno=True).prctl
 
@@ -32,13 +38,15 @@ def _die_with_parent():
 
 
 class XSession:
-    """Xvfb on a display number of its own, openbox on it, and every process
-    started through spawn(); stop() ends them all by their process ids."""
+    """Xvfb on a display number of its own, a window manager on it (openbox
+    unless told otherwise), and every process started through spawn(); stop()
+    ends them all by their process ids."""
 
-    def __init__(self, workdir, accessibility=False):
+    def __init__(self, workdir, accessibility=False, window_manager="openbox"):
         """With accessibility, the programs share the caller's session bus
         and the toolkit serves the AT-SPI tree on it."""
         self.workdir = workdir
+        self.window_manager = window_manager
         self.display = None
         self._processes = []
         home = os.path.join(workdir, "home")
@@ -161,12 +169,13 @@ class XSession:
         return int(text)
 
     def _start_window_manager(self):
-        wm = self.spawn("openbox", ["openbox", "--sm-disable"])
+        name = self.window_manager
+        wm = self.spawn(name, _WINDOW_MANAGERS[name])
 
         def managing():
             if wm.poll() is not None:
-                raise E2eFailure(f"openbox ended (status {wm.returncode}): {self.log('openbox')}")
+                raise E2eFailure(f"{name} ended (status {wm.returncode}): {self.log(name)}")
             out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
             return "window id" in out
 
-        wait_until("openbox to manage the screen", managing, timeout=15)
+        wait_until(f"{name} to manage the screen", managing, timeout=15)
