@@ -19,6 +19,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class MergeEngine;
@@ -46,6 +47,11 @@ private:
     void describeForAssistiveTechnology();
     void refuseFileDropsOutsideTheList();
     void connectEvents();
+    void connectListCommands();
+    // Runs an event's handler unless a merge is running.
+    void runHandler(const std::function<void()> &handler);
+    void addFilesFromDialog();
+    void pasteCopiedFiles();
     void setTabOrder();
 
     WindowControls controls_;
