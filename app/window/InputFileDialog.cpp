@@ -1,6 +1,5 @@
 #include "InputFileDialog.h"
 
-#include "ChosenFileName.h"
 #include "PathCodec.h"
 
 #include <QDir>
@@ -58,13 +57,16 @@ std::optional<std::vector<std::u16string>> InputFileDialog::choose(QWidget *pare
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
+    // The dialog knows names only as text: it lists and accepts only the
+    // names whose bytes the text gives back, and a name is encoded back to
+    // them. A text without such bytes stands for no file the user could see.
     std::vector<std::u16string> paths;
     for (const QString &chosen : dialog.selectedFiles()) {
-        const std::optional<QByteArray> bytes = ChosenFileName::bytes(chosen);
-        if (!bytes) {
+        const QByteArray bytes = QFile::encodeName(chosen);
+        if (QFile::decodeName(bytes) != chosen) {
             return std::vector<std::u16string>{};
         }
-        paths.push_back(PathCodec::decodeToUtf16(*bytes));
+        paths.push_back(PathCodec::decodeToUtf16(bytes));
     }
     return paths;
 }

@@ -17,8 +17,8 @@ class InputFileDialog {
 public:
     // Opens in the folder of lastItem (a list text), or the home folder.
     // Gives nothing when the user cancels; the chosen paths as list texts
-    // otherwise, none when a chosen name cannot be told apart from another
-    // (the caller's drop handler refuses that as a drop of no files).
+    // otherwise, none when a chosen text has no bytes of a file name (the
+    // caller's drop handler refuses that as a drop of no files).
     static std::optional<std::vector<std::u16string>> choose(QWidget *parent,
                                                              const std::u16string &lastItem);
 

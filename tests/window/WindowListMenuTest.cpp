@@ -1,7 +1,10 @@
 // The ways into the input list besides a drop: its context menu, its keys,
 // the file dialog and the clipboard, each running a button's handler or the
 // drop handler; and all of them refused while a merge runs.
+#include "FileDialogAnswer.h"
+#include "InputListModel.h"
 #include "InputListView.h"
+#include "PathCodec.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
 
@@ -20,8 +23,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +62,8 @@ private slots:
     void pasteAddsCopiedFilesAsADrop();
     void addFilesDialogAddsTheChosenFilesAsADrop_data();
     void addFilesDialogAddsTheChosenFilesAsADrop();
+    void dialogNamesKeepTheirBytes_data();
+    void dialogNamesKeepTheirBytes();
     void everyWayInIsRefusedDuringAMerge();
 
 private:
@@ -150,35 +157,9 @@ QMenu *WindowListMenuTest::openMenu(const QString &how) {
 }
 
 void WindowListMenuTest::answerFileDialog(const QString &typed) {
-    w_->modalWindows().handleOtherModals([this, typed](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (dialog == nullptr) {
-            modal->close();
-            return;
-        }
-        // The handler runs again while the answer is being typed; a dialog
-        // that the answer did not close goes after a while.
-        const int visits = dialog->property("visits").toInt() + 1;
-        dialog->setProperty("visits", visits);
-        if (visits > 1) {
-            if (visits > 400) {
-                dialog->reject();
-            }
-            return;
-        }
+    FileDialogAnswer::install(w_->modalWindows(), typed, [this](QFileDialog *dialog) {
         ++fileDialogs_;
         dialogStartedIn_ = dialog->directory().absolutePath();
-        if (typed.isEmpty()) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
-        }
-        // Typing goes to the field of the active dialog, as the user's does.
-        QApplication::setActiveWindow(dialog);
-        auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
-        QVERIFY(field != nullptr);
-        field->setFocus();
-        QTest::keyClicks(field, typed);
-        QTest::keyClick(field, Qt::Key_Return);
     });
 }
 
@@ -415,6 +396,41 @@ void WindowListMenuTest::addFilesDialogAddsTheChosenFilesAsADrop() {
     QCOMPARE(w_->items(), paths(items));
     QVERIFY(w_->messages().shown().isEmpty());
     QCOMPARE(w_->selectedPosition(), count == 0 ? 1 : count);
+}
+
+// The dialog lists only the names whose text gives their bytes back, so a
+// U+FFFD that it gives is a real one, also beside a name whose stray byte
+// would show the same.
+void WindowListMenuTest::dialogNamesKeepTheirBytes_data() {
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArray>("item");
+
+    QTest::newRow("a real U+FFFD")
+        << QByteArrayList{"y\xef\xbf\xbd.txt"} << QByteArray("y\xef\xbf\xbd.txt");
+    QTest::newRow("a real U+FFFD beside a stray byte")
+        << QByteArrayList{"y\xef\xbf\xbd.txt", "y\xff.txt"} << QByteArray("y\xef\xbf\xbd.txt");
+}
+
+void WindowListMenuTest::dialogNamesKeepTheirBytes() {
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArray, item);
+
+    const QByteArray folder = QFile::encodeName(path("odd"));
+    QVERIFY(QDir().mkdir(path("odd")));
+    for (const QByteArray &name : files) {
+        QVERIFY(::close(::creat((folder + '/' + name).constData(), 0600)) == 0);
+    }
+    // The dialog starts in the folder of the last item.
+    w_->dropFiles({path("odd/y.txt")});
+    answerFileDialog(QStringLiteral("y\uFFFD.txt"));
+    QTest::keyClick(list(), Qt::Key_Insert);
+    QCOMPARE(fileDialogs_, 1);
+    QVERIFY(w_->messages().shown().isEmpty());
+    QCOMPARE(w_->items().size(), 2);
+    QVERIFY(w_->controls().inputList->text(1) == PathCodec::decodeToUtf16(folder + '/' + item));
+    for (const QByteArray &name : files) {
+        QCOMPARE(::unlink((folder + '/' + name).constData()), 0);
+    }
 }
 
 // A merge holds its click's handler; meanwhile the menu does not open and
