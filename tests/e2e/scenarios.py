@@ -7,6 +7,7 @@ import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
+from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
 from ravelox_window import TITLE, descendants
 
@@ -247,6 +248,7 @@ SCENARIOS = {
     "list_commands": list_commands,
     "messages": messages,
     **LONG_MERGE_SCENARIOS,
+    **KEYBOARD_SCENARIOS,
     "names": names,
     "refused_drops": refused_drops,
     "accessibility": accessibility,
