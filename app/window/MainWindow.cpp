@@ -2,26 +2,20 @@
 
 #include "AccessibleWindow.h"
 #include "ControlFactory.h"
-#include "CopiedFiles.h"
 #include "FileDropRefusal.h"
-#include "InputFileDialog.h"
-#include "InputListMenu.h"
+#include "InputListCommands.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "TaskBarHint.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSysInfo>
 #include <QToolButton>
 
 #include <functional>
@@ -155,71 +149,8 @@ void MainWindow::connectEvents() {
             form->PathInList_OLEDragDrop(std::move(paths));
         }
     });
-    connectListCommands();
-}
-
-// The list's menu and keys run the handlers of the buttons that they stand
-// for; files from the dialog and the clipboard arrive as a drop does.
-void MainWindow::connectListCommands() {
-    FormMain *form = form_.get();
-    InputListView *list = controls_.PathInList;
-    auto *menu = new InputListMenu(list);
-    auto command = [this, menu](const QString &text, QToolButton *button,
-                                std::function<void()> handler, const QKeySequence &key = {}) {
-        menu->addCommand(
-            text, button, [this, handler = std::move(handler)] { runHandler(handler); }, key);
-    };
-    command(
-        QStringLiteral("Add Files…"), nullptr, [this] { addFilesFromDialog(); },
-        QKeySequence(Qt::Key_Insert));
-    menu->addSeparator();
-    command(
-        QStringLiteral("Move Up"), controls_.CmdUp, [form] { form->CmdUp_Click(); },
-        QKeySequence(Qt::ALT | Qt::Key_Up));
-    command(
-        QStringLiteral("Move Down"), controls_.CmdDown, [form] { form->CmdDown_Click(); },
-        QKeySequence(Qt::ALT | Qt::Key_Down));
-    command(QStringLiteral("Sort Ascending"), controls_.CmdSort0,
-            [form] { form->CmdSort_Click(0); });
-    command(QStringLiteral("Sort Descending"), controls_.CmdSort1,
-            [form] { form->CmdSort_Click(1); });
-    menu->addSeparator();
-    command(
-        QStringLiteral("Remove"), controls_.CmdDelete, [form] { form->CmdDelete_Click(); },
-        QKeySequence(Qt::Key_Delete));
-    command(QStringLiteral("Clear List"), controls_.CmdReset, [form] { form->CmdReset_Click(); });
-    list->setContextMenu(menu);
-
-    auto *paste = new QAction(list);
-    paste->setShortcut(QKeySequence::Paste);
-    paste->setShortcutContext(Qt::WidgetShortcut);
-    list->addAction(paste);
-    connect(paste, &QAction::triggered, this,
-            [this] { runHandler([this] { pasteCopiedFiles(); }); });
-
-    list->setRowDropHandler([this, form](int from, int to) {
-        runHandler([form, from, to] {
-            form->PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
-        });
-    });
-}
-
-void MainWindow::addFilesFromDialog() {
-    const int count = controls_.inputList->rowCount();
-    const std::u16string last = count > 0 ? controls_.inputList->text(count - 1) : std::u16string();
-    std::optional<std::vector<std::u16string>> chosen = InputFileDialog::choose(this, last);
-    if (chosen) {
-        form_->PathInList_OLEDragDrop(std::move(*chosen));
-    }
-}
-
-// A paste that names no file is no drop: it does nothing.
-void MainWindow::pasteCopiedFiles() {
-    std::vector<std::u16string> files =
-        CopiedFiles::paths(QApplication::clipboard()->mimeData(), QSysInfo::machineHostName());
-    if (!files.empty()) {
-        form_->PathInList_OLEDragDrop(std::move(files));
-    }
+    new InputListCommands(this, controls_, *form_,
+                          [this](const std::function<void()> &handler) { runHandler(handler); });
 }
 
 void MainWindow::setTabOrder() {

@@ -47,11 +47,8 @@ private:
     void describeForAssistiveTechnology();
     void refuseFileDropsOutsideTheList();
     void connectEvents();
-    void connectListCommands();
     // Runs an event's handler unless a merge is running.
     void runHandler(const std::function<void()> &handler);
-    void addFilesFromDialog();
-    void pasteCopiedFiles();
     void setTabOrder();
 
     WindowControls controls_;
