@@ -274,3 +274,21 @@ void FormMain::MoveSelectedItem(int16_t direction) {
     }
     platform_.focusList();
 }
+
+void FormMain::PathInList_DragDrop(int16_t from, int16_t to) {
+    const int16_t count = platform_.listItemCount();
+    // A drag that ends where it began changes nothing, the selection included.
+    if (from < 1 || from > count || to < 1 || to > count || from == to) {
+        return;
+    }
+    std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+    const auto first = texts.begin();
+    if (from < to) {
+        std::rotate(first + (from - 1), first + from, first + to);
+    } else {
+        std::rotate(first + (to - 1), first + (from - 1), first + from);
+    }
+    RefillList(platform_, std::move(texts));
+    platform_.selectItem(to);
+    platform_.focusList();
+}

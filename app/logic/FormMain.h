@@ -31,6 +31,9 @@ public:
     void CmdReset_Click();
     void CmdUp_Click();
     void CmdDown_Click();
+    // A row dragged inside the list and dropped so that it takes position
+    // `to`; both positions are 1-based.
+    void PathInList_DragDrop(int16_t from, int16_t to);
 
     // Procedures of the window.
     void InitMainWindow();

@@ -4,6 +4,7 @@
 #include "ControlFactory.h"
 #include "FileDropRefusal.h"
 #include "FirstExposure.h"
+#include "InputListCommands.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
@@ -116,20 +117,23 @@ void MainWindow::refuseFileDropsOutsideTheList() {
 // still be pressed without it (by an accessibility tool): no handler starts
 // then, so each event is still handled to its end before the next. A resize
 // meanwhile is laid out once the click's handler has ended.
+void MainWindow::runHandler(const std::function<void()> &handler) {
+    if (engineCalls_->isRunning()) {
+        return;
+    }
+    handler();
+    if (resizedDuringMerge_) {
+        resizedDuringMerge_ = false;
+        form_->Form_Resize();
+    }
+}
+
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
     BackgroundMergeEngine *engine = engineCalls_.get();
-    auto click = [this, engine](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this, [this, engine, handler = std::move(handler)] {
-            if (engine->isRunning()) {
-                return;
-            }
-            handler();
-            if (resizedDuringMerge_) {
-                resizedDuringMerge_ = false;
-                form_->Form_Resize();
-            }
-        });
+    auto click = [this](QToolButton *button, std::function<void()> handler) {
+        connect(button, &QToolButton::clicked, this,
+                [this, handler = std::move(handler)] { runHandler(handler); });
     };
     click(controls_.CmdExit, [form] { form->CmdExit_Click(); });
     click(controls_.CmdGo, [form] { form->CmdGo_Click(); });
@@ -144,6 +148,8 @@ void MainWindow::connectEvents() {
             form->PathInList_OLEDragDrop(std::move(paths));
         }
     });
+    new InputListCommands(this, controls_, *form_,
+                          [this](const std::function<void()> &handler) { runHandler(handler); });
 }
 
 void MainWindow::setTabOrder() {

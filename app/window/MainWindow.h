@@ -19,6 +19,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ private:
     void describeForAssistiveTechnology();
     void refuseFileDropsOutsideTheList();
     void connectEvents();
+    // Runs an event's handler unless a merge is running.
+    void runHandler(const std::function<void()> &handler);
     void setTabOrder();
 
     WindowControls controls_;

@@ -9,6 +9,7 @@ from checks import E2eFailure, expect_equal, wait_until
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
+from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
 from ravelox_window import TITLE, descendants
 
@@ -249,6 +250,7 @@ SCENARIOS = {
     "list_commands": list_commands,
     "messages": messages,
     **LONG_MERGE_SCENARIOS,
+    **KEYBOARD_SCENARIOS,
     "names": names,
     "refused_drops": refused_drops,
     "accessibility": accessibility,

@@ -17,6 +17,7 @@ public:
     MainWindow &window() { return window_; }
     const WindowControls &controls() const { return window_.controls(); }
     const ModalBoxCloser &messages() const { return closer_; }
+    ModalBoxCloser &modalWindows() { return closer_; }
 
     // A control by its designed name: "PathInList", "CmdSort0", "Label3", ...
     QWidget *control(const QString &name) const;
