@@ -20,6 +20,8 @@ namespace {
 // Longer than any window manager takes to answer a closed box; short enough
 // that a later change is the user's own doing.
 constexpr std::chrono::seconds kWatchFor{1};
+// Long enough for the manager to have handled the box's unmapping.
+constexpr std::chrono::milliseconds kLookAgainAfter{200};
 
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
     const auto cookie =
@@ -43,6 +45,7 @@ void ActivationReclaim::watch(QWidget *window) {
     }
     auto *reclaim = new ActivationReclaim(window, x11->connection(), activeWindow);
     QCoreApplication::instance()->installNativeEventFilter(reclaim);
+    QTimer::singleShot(kLookAgainAfter, reclaim, [reclaim] { reclaim->askAgainIfLost(); });
     QTimer::singleShot(kWatchFor, reclaim, [reclaim] { reclaim->end(); });
 }
 
@@ -114,6 +117,15 @@ void ActivationReclaim::ask(std::uint32_t time) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection);
+}
+
+// Qt's own request was not granted and no hand-over came to stamp a new one:
+// the request goes out with no time of its own, which the manager takes as
+// now.
+void ActivationReclaim::askAgainIfLost() {
+    if (!ended_ && !isOwnWindow(activeWindow())) {
+        ask(XCB_CURRENT_TIME);
+    }
 }
 
 void ActivationReclaim::end() {

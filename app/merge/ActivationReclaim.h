@@ -18,7 +18,9 @@ class ActivationReclaim : public QObject, public QAbstractNativeEventFilter {
 
 public:
     // Does nothing outside X11. Ends at the first change of the active
-    // window, or after a second.
+    // window, or after a second. A manager that makes no window active once
+    // the box has gone (or leaves the gone box named as active) is asked
+    // again after a moment.
     static void watch(QWidget *window);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -28,6 +30,7 @@ private:
     std::uint32_t activeWindow() const;
     static bool isOwnWindow(std::uint32_t id);
     void ask(std::uint32_t time);
+    void askAgainIfLost();
     void end();
 
     void *connection_;

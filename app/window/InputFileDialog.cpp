@@ -1,5 +1,6 @@
 #include "InputFileDialog.h"
 
+#include "FocusReturn.h"
 #include "PathCodec.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ std::optional<std::vector<std::u16string>> InputFileDialog::choose(QWidget *pare
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FocusReturn::keepFor(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -29,15 +29,8 @@ def _visible(win, title):
 
 
 def _wait_main_window_active(win):
-    # Until the program hands the focus back itself once the dialog has
-    # gone, the walk gives it back as a window manager's click would.
-    try:
-        wait_until("the main window to be active again", lambda: _active(win) == win.id,
-                   timeout=2)
-    except E2eFailure:
-        win._session.run("xdotool", "windowactivate", win.id, check=False)
-        wait_until("the main window to be active again", lambda: _active(win) == win.id,
-                   timeout=5)
+    wait_until("the main window to be active again", lambda: _active(win) == win.id,
+               timeout=5)
 
 
 def keyboard_walk(win, path, screenshots):

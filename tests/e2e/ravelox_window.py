@@ -121,8 +121,17 @@ class RaveloxWindow:
         told otherwise), as a screen reader reads it; with a role, only a
         showing window of that role counts."""
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
-        out = self._session.run(SYSTEM_PYTHON, script, name, str(timeout),
-                                *([role] if role else []), timeout=timeout + 10, check=False)
+        deadline = time.monotonic() + timeout
+        while True:
+            left = max(deadline - time.monotonic(), 0.5)
+            out = self._session.run(SYSTEM_PYTHON, script, name, f"{left:.1f}",
+                                    *([role] if role else []), timeout=left + 10, check=False)
+            # A reader that dies before it answers (its first connection to
+            # the accessibility bus can fail while the bus is still starting
+            # up) prints nothing: ask again while there is time.
+            if out.strip() or time.monotonic() >= deadline:
+                break
+            time.sleep(0.3)
         tree = json.loads(out) if out.strip() else None
         if tree is None:
             what = f"{role} window" if role else "frame"
