@@ -142,6 +142,12 @@ bool FormMain::OutputIsAnInput() {
 }
 
 void FormMain::CmdGo_Click() {
+    merging_ = true;
+    MergeInputs();
+    merging_ = false;
+}
+
+void FormMain::MergeInputs() {
     if (OutputIsAnInput()) {
         platform_.messageBox(u"Error: Input File = Output File");
         return;

@@ -32,6 +32,10 @@ public:
     void CmdUp_Click();
     void CmdDown_Click();
 
+    // Whether the merge command is under way (its engine calls may let other
+    // events in meanwhile).
+    bool merging() const { return merging_; }
+
     // Procedures of the window.
     void InitMainWindow();
     void ArrangeControls();
@@ -42,12 +46,14 @@ public:
     void MoveSelectedItem(int16_t direction);
 
 private:
+    void MergeInputs();
     bool OutputIsAnInput();
     void ProposeOutputPath();
 
     PlatformOperations &platform_;
     MergeEngine &engine_;
     bool loaded_ = false;
+    bool merging_ = false;
 
     int16_t InitialFormWidth = 0;
     int16_t InitialFormHeight = 0;

@@ -40,8 +40,7 @@ MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     describeForAssistiveTechnology();
     refuseFileDropsOutsideTheList();
     platform_ = std::make_unique<QtPlatform>(controls_);
-    engineCalls_ = std::make_unique<BackgroundMergeEngine>(engine, this);
-    form_ = std::make_unique<FormMain>(*platform_, *engineCalls_);
+    form_ = std::make_unique<FormMain>(*platform_, engine);
     connectEvents();
     setTabOrder();
 }
@@ -119,10 +118,9 @@ void MainWindow::refuseFileDropsOutsideTheList() {
 // meanwhile is laid out once the click's handler has ended.
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
-    BackgroundMergeEngine *engine = engineCalls_.get();
-    auto click = [this, engine](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this, [this, engine, handler = std::move(handler)] {
-            if (engine->isRunning()) {
+    auto click = [this, form](QToolButton *button, std::function<void()> handler) {
+        connect(button, &QToolButton::clicked, this, [this, form, handler = std::move(handler)] {
+            if (form->merging()) {
                 return;
             }
             handler();
@@ -140,8 +138,8 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
-    controls_.PathInList->setDropHandler([form, engine](std::vector<std::u16string> paths) {
-        if (!engine->isRunning()) {
+    controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
+        if (!form->merging()) {
             form->PathInList_OLEDragDrop(std::move(paths));
         }
     });
@@ -170,7 +168,7 @@ void MainWindow::start() {
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (engineCalls_ && engineCalls_->isRunning()) {
+    if (form_ && form_->merging()) {
         resizedDuringMerge_ = true;
         return;
     }
@@ -180,13 +178,9 @@ void MainWindow::resizeEvent(QResizeEvent *event) {
 }
 
 // A tool window does not keep the application running by itself, so closing
-// it ends the program explicitly. During a merge the engine's call cannot be
-// abandoned and may never return (a silent FIFO): the program ends at once.
+// it ends the program explicitly. (During a merge the engine's calls end the
+// program themselves: a call cannot be abandoned.)
 void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
-    if (engineCalls_->isRunning()) {
-        engineCalls_->endProgram();
-        return;
-    }
     QCoreApplication::exit(0);
 }

@@ -43,7 +43,7 @@ private slots:
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
     void dropInputs(int count);
-    MergeProgressDialog *dialog() const { return w_->window().engineCalls().dialog(); }
+    MergeProgressDialog *dialog() const { return w_->engineCalls().dialog(); }
     bool dialogShown() const { return dialog() != nullptr && dialog()->isVisible(); }
     // Runs `act` once `ready` holds, from a timer: inside the merge's
     // event loop, while the click on CmdGo has not returned yet.
@@ -63,7 +63,7 @@ void WindowProgressTest::init() {
     QVERIFY(dir_->isValid());
     w_ = std::make_unique<WindowUnderTest>(*engine_);
     programEnds_ = 0;
-    w_->window().engineCalls().setProgramEnd([this] {
+    w_->engineCalls().setProgramEnd([this] {
         ++programEnds_;
         // A real end takes the stuck copy with it; here it has to return.
         engine_->release();

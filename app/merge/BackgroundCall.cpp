@@ -1,0 +1,47 @@
+#include "BackgroundCall.h"
+
+#include "WindowInputBlock.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+BackgroundCall::BackgroundCall(QWidget *window, std::function<void()> endProgram)
+    : window_(window), endProgram_(std::move(endProgram)) {}
+
+void BackgroundCall::run(const std::function<void()> &call) {
+    running_ = true;
+    const WindowInputBlock block(window_);
+    window_->installEventFilter(this);
+    QEventLoop loop;
+    bool returned = false;
+    std::unique_ptr<QThread> thread(QThread::create([&call] { call(); }));
+    connect(thread.get(), &QThread::finished, &loop, [&] {
+        returned = true;
+        loop.quit();
+    });
+    thread->start();
+    loop.exec();
+    if (!returned) {
+        // The application was told to quit while the call is under way.
+        endProgram_();
+    }
+    // The call has returned (or a test's stand-in for the end let it go):
+    // what is left of the thread ends at once.
+    thread->wait();
+    window_->removeEventFilter(this);
+    running_ = false;
+}
+
+bool BackgroundCall::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window_ && event->type() == QEvent::Close) {
+        event->accept();
+        endProgram_();
+        return true;
+    }
+    return false;
+}
