@@ -31,6 +31,10 @@ public:
     // Ends the program at once; tests put something else in its place.
     void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
     void endProgram();
+    // Where the progress takes the files' sizes from, on a thread of its own.
+    void setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
+        progress_->setFileSizeProbe(std::move(sizeOf));
+    }
     // The progress dialog, once a call has run long enough to show it.
     MergeProgressDialog *dialog() const { return progress_ ? progress_->dialog() : nullptr; }
 

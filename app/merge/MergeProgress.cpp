@@ -7,39 +7,24 @@
 
 #include <algorithm>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
-
-namespace {
-
-std::optional<std::uint64_t> regularFileSize(const QByteArray &name) {
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
-} // namespace
 
 MergeProgress::MergeProgress(QWidget *window, std::function<void()> endProgram)
     : window_(window), endProgram_(std::move(endProgram)),
+      sampler_(std::make_unique<FileSizeSampler>()),
       meter_(std::make_unique<MergeProgressMeter>()) {
     showTimer_.setSingleShot(true);
     showTimer_.setInterval(kShowAfter);
     QObject::connect(&showTimer_, &QTimer::timeout, &showTimer_, [this] { show(); });
     sampleTimer_.setInterval(kSampleEvery);
     QObject::connect(&sampleTimer_, &QTimer::timeout, &sampleTimer_, [this] { update(); });
-    offerEndTimer_.setSingleShot(true);
-    offerEndTimer_.setInterval(kOfferEndAfter);
-    QObject::connect(&offerEndTimer_, &QTimer::timeout, &offerEndTimer_, [this] {
-        if (stepRunning_ && dialog_) {
-            dialog_->offerToEndProgram();
-        }
-    });
 }
 
 MergeProgress::~MergeProgress() = default;
+
+void MergeProgress::setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
+    sampler_ = std::make_unique<FileSizeSampler>(std::move(sizeOf));
+}
 
 void MergeProgress::beginMerge(const std::u16string &output) {
     cancelled_ = false;
@@ -47,7 +32,7 @@ void MergeProgress::beginMerge(const std::u16string &output) {
     meterStarted_ = false;
     outputPath_ = QString::fromStdU16String(output);
     outputName_ = PathCodec::encode(outputPath_);
-    clock_.start();
+    mergeStart_ = Clock::now();
     if (dialog_) {
         dialog_->reset();
     }
@@ -60,17 +45,16 @@ void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inpu
         current_ = 0;
         meterStarted_ = false;
     }
+    staleSampleAhead_ = sampler_->busyFor().has_value();
+    sampler_->take();
+    stillSince_ = Clock::now();
     stepRunning_ = true;
     showTimer_.start();
-    if (cancelled_) {
-        offerEndTimer_.start();
-    }
 }
 
 void MergeProgress::stepEnded() {
     showTimer_.stop();
     sampleTimer_.stop();
-    offerEndTimer_.stop();
     if (dialog_) {
         dialog_->hide();
     }
@@ -106,36 +90,90 @@ void MergeProgress::update() {
     case Step::Opening:
         dialog_->showStep(QStringLiteral("Opening the output file"), outputPath_);
         dialog_->showBytes(0, std::nullopt, 0.0);
-        return;
+        break;
     case Step::Closing:
         dialog_->showStep(QStringLiteral("Closing the output file"), outputPath_);
         dialog_->showBytes(meter_->done(), std::nullopt, 0.0);
-        return;
+        break;
     case Step::Copying:
+        showCopying();
         break;
     }
+    offerEndIfStuck();
+}
+
+void MergeProgress::showCopying() {
     if (inputs_ == nullptr || inputs_->empty()) {
         return;
     }
-    if (!meterStarted_) {
-        // One stat per input, once the merge has run long enough to show.
-        std::vector<std::optional<std::uint64_t>> sizes;
-        sizes.reserve(inputs_->size());
-        for (const std::u16string &input : *inputs_) {
-            sizes.push_back(regularFileSize(PathCodec::encode(QStringView(input))));
-        }
-        meter_->start(sizes);
-        meterStarted_ = true;
-    }
+    takeSample();
+    askForSample();
     const std::size_t count = inputs_->size();
     const std::size_t current = std::min(current_.load(std::memory_order_relaxed), count - 1);
-    meter_->sample(current, regularFileSize(outputName_),
-                   static_cast<double>(clock_.elapsed()) / 1000.0);
     dialog_->showStep(QStringLiteral("Merging file %1 of %2").arg(current + 1).arg(count),
                       QString::fromStdU16String((*inputs_)[current]));
-    dialog_->showBytes(meter_->done(),
-                       meter_->totalKnown() ? std::optional(meter_->total()) : std::nullopt,
-                       meter_->rate());
+    if (meterStarted_) {
+        dialog_->showBytes(meter_->done(),
+                           meter_->totalKnown() ? std::optional(meter_->total()) : std::nullopt,
+                           meter_->rate());
+    } else {
+        dialog_->showBytes(0, std::nullopt, 0.0);
+    }
+    const auto busyFor = sampler_->busyFor();
+    if (busyFor && *busyFor >= kSampleLate) {
+        dialog_->showWaitingForFileSystem();
+    }
+}
+
+void MergeProgress::takeSample() {
+    std::optional<FileSizeSampler::Sample> sample = sampler_->take();
+    if (!sample) {
+        return;
+    }
+    if (std::exchange(staleSampleAhead_, false)) {
+        return;
+    }
+    std::vector<std::optional<std::uint64_t>> &sizes = sample->sizes;
+    const std::optional<std::uint64_t> outputSize = sizes.back();
+    if (sampledInputs_) {
+        sizes.pop_back();
+        meter_->start(sizes);
+        meterStarted_ = true;
+    } else if (!meterStarted_) {
+        return;
+    }
+    const std::uint64_t doneBefore = meter_->done();
+    meter_->sample(sampledCurrent_, outputSize, secondsSinceStart(sample->takenAt));
+    if (meter_->done() > doneBefore) {
+        stillSince_ = std::max(stillSince_, sample->takenAt);
+    }
+}
+
+void MergeProgress::askForSample() {
+    // The inputs' sizes once, with the first sample of the copies.
+    std::vector<QByteArray> names;
+    const bool withInputs = !meterStarted_;
+    if (withInputs) {
+        names.reserve(inputs_->size() + 1);
+        for (const std::u16string &input : *inputs_) {
+            names.push_back(PathCodec::encode(QStringView(input)));
+        }
+    }
+    names.push_back(outputName_);
+    const std::size_t current =
+        std::min(current_.load(std::memory_order_relaxed), inputs_->size() - 1);
+    if (sampler_->request(std::move(names))) {
+        sampledInputs_ = withInputs;
+        sampledCurrent_ = current;
+    }
+}
+
+// A copy that is still flowing will come to an end; one that shows no growth
+// (a silent FIFO, a dead mount, or a sampler that is stuck itself) may never.
+void MergeProgress::offerEndIfStuck() {
+    if (cancelled_ && stepRunning_ && Clock::now() - stillSince_ >= kOfferEndAfter) {
+        dialog_->offerToEndProgram();
+    }
 }
 
 void MergeProgress::cancel() {
@@ -143,8 +181,12 @@ void MergeProgress::cancel() {
         return;
     }
     cancelled_ = true;
+    stillSince_ = Clock::now();
     if (dialog_) {
         dialog_->showCancelling();
     }
-    offerEndTimer_.start();
+}
+
+double MergeProgress::secondsSinceStart(Clock::time_point time) const {
+    return std::chrono::duration<double>(time - mergeStart_).count();
 }

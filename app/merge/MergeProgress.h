@@ -2,13 +2,17 @@
 // a call has run for half a second, the progress dialog over the window,
 // refreshed ten times a second from the inputs' sizes and the output's
 // growth; its Cancel, which the copy loop asks between copies; and, once a
-// cancel has waited too long, its offer to end the program.
+// cancel has waited two seconds without seeing the output grow, its offer to
+// end the program.
+//
+// The sizes come from a sampler thread: this side never calls the file
+// system, so a mount that stopped answering cannot freeze the window.
 #pragma once
 
+#include "FileSizeSampler.h"
 #include "MergeProgressDialog.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -26,8 +30,13 @@ class QWidget;
 
 class MergeProgress {
 public:
+    using Clock = FileSizeSampler::Clock;
+
     static constexpr std::chrono::milliseconds kShowAfter{500};
     static constexpr std::chrono::milliseconds kSampleEvery{100};
+    // A sample that has not returned by then shows that the file system is
+    // slow to answer.
+    static constexpr std::chrono::milliseconds kSampleLate{1000};
     static constexpr std::chrono::milliseconds kOfferEndAfter{2000};
 
     enum class Step { Opening, Copying, Closing };
@@ -38,6 +47,9 @@ public:
 
     MergeProgress(const MergeProgress &) = delete;
     MergeProgress &operator=(const MergeProgress &) = delete;
+
+    // Where the sizes come from (tests put a slow file system here).
+    void setFileSizeProbe(FileSizeSampler::SizeOf sizeOf);
 
     // A new merge into `output`: not cancelled, nothing done yet.
     void beginMerge(const std::u16string &output);
@@ -56,24 +68,35 @@ public:
 private:
     void show();
     void update();
+    void showCopying();
+    void takeSample();
+    void askForSample();
+    void offerEndIfStuck();
     void cancel();
+    double secondsSinceStart(Clock::time_point time) const;
 
     QWidget *window_;
     std::function<void()> endProgram_;
     QPointer<MergeProgressDialog> dialog_;
+    std::unique_ptr<FileSizeSampler> sampler_;
     bool stepRunning_ = false;
 
     Step step_ = Step::Opening;
     QString outputPath_;
     QByteArray outputName_;
+    Clock::time_point mergeStart_;
     const std::vector<std::u16string> *inputs_ = nullptr;
-    bool meterStarted_ = false;
     std::unique_ptr<MergeProgressMeter> meter_;
+    bool meterStarted_ = false;
+    // A sample asked for before this step began: it belongs to no copy now.
+    bool staleSampleAhead_ = false;
+    bool sampledInputs_ = false;     // the sample under way holds the inputs' sizes
+    std::size_t sampledCurrent_ = 0; // the copy under way when it was asked for
     std::atomic<std::size_t> current_{0};
     std::atomic<bool> cancelled_{false};
+    // Since when a cancel has waited without seeing the merge get on.
+    Clock::time_point stillSince_;
 
     QTimer showTimer_;
     QTimer sampleTimer_;
-    QTimer offerEndTimer_;
-    QElapsedTimer clock_;
 };

@@ -86,10 +86,15 @@ void MergeProgressDialog::showBytes(std::uint64_t done, std::optional<std::uint6
     } else {
         bar_->setRange(0, 0);
     }
+    amount_ = text;
     if (bytesPerSecond > 0.0) {
         text += QStringLiteral(", ") + dataSize(bytesPerSecond) + QStringLiteral("/s");
     }
     bytes_->setText(text);
+}
+
+void MergeProgressDialog::showWaitingForFileSystem() {
+    bytes_->setText(amount_ + QStringLiteral(", waiting for the file system"));
 }
 
 void MergeProgressDialog::reset() {
@@ -97,6 +102,7 @@ void MergeProgressDialog::reset() {
     button_->setText(QStringLiteral("Cancel"));
     button_->setEnabled(true);
     bytes_->clear();
+    amount_.clear();
     bar_->setRange(0, kBarSteps);
     bar_->setValue(0);
 }
@@ -108,6 +114,9 @@ void MergeProgressDialog::showCancelling() {
 }
 
 void MergeProgressDialog::offerToEndProgram() {
+    if (offeringEnd_) {
+        return;
+    }
     offeringEnd_ = true;
     button_->setText(QStringLiteral("End Ravelox"));
     button_->setEnabled(true);

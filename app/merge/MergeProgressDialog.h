@@ -24,6 +24,8 @@ public:
     void showStep(const QString &step, const QString &path);
     // An unknown total makes the bar indeterminate.
     void showBytes(std::uint64_t done, std::optional<std::uint64_t> total, double bytesPerSecond);
+    // In place of the rate: the sizes are late.
+    void showWaitingForFileSystem();
     // Back to a fresh Cancel button, for the next merge.
     void reset();
     // After Cancel: the button waits, disabled, for the current copy.
@@ -56,5 +58,6 @@ private:
     QLabel *bytes_;
     QPushButton *button_;
     QString path_;
+    QString amount_; // the bytes done, and of how many
     bool offeringEnd_ = false;
 };

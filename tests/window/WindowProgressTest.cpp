@@ -1,7 +1,7 @@
 // Long merges through the real window, offscreen, with an engine whose
 // copies take time or never return: the progress dialog, the refused input,
-// the cancel, "End Ravelox" and the close box; and that a quick merge shows
-// nothing at all.
+// the cancel, "End Ravelox" and the close box, also while the file system
+// does not answer; and that a quick merge shows nothing at all.
 #include "BackgroundMergeEngine.h"
 #include "InputListView.h"
 #include "MergeProgressDialog.h"
@@ -19,7 +19,9 @@
 #include <QToolButton>
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -38,7 +40,11 @@ private slots:
     void cancelFinishesTheCurrentCopyThenCloses_data();
     void cancelFinishesTheCurrentCopyThenCloses();
     void stuckCopyOffersToEndTheProgram();
+    void silentFileSystemLeavesTheWindowAlive();
     void closeBoxDuringAMergeEndsTheProgram();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -55,6 +61,9 @@ private:
     std::unique_ptr<WindowUnderTest> w_;
     std::vector<std::unique_ptr<QTimer>> timers_;
     int programEnds_ = 0;
+    int windowPaints_ = 0;
+    // Set once the stand-in for a silent file system may answer again.
+    std::optional<std::promise<void>> fileSystemAnswers_;
 };
 
 void WindowProgressTest::init() {
@@ -63,6 +72,8 @@ void WindowProgressTest::init() {
     QVERIFY(dir_->isValid());
     w_ = std::make_unique<WindowUnderTest>(*engine_);
     programEnds_ = 0;
+    windowPaints_ = 0;
+    w_->window().installEventFilter(this);
     w_->engineCalls().setProgramEnd([this] {
         ++programEnds_;
         // A real end takes the stuck copy with it; here it has to return.
@@ -71,10 +82,22 @@ void WindowProgressTest::init() {
 }
 
 void WindowProgressTest::cleanup() {
+    if (fileSystemAnswers_) {
+        // The sampler's thread, left behind, may end now.
+        fileSystemAnswers_->set_value();
+        fileSystemAnswers_.reset();
+    }
     timers_.clear();
     w_.reset();
     engine_.reset();
     dir_.reset();
+}
+
+bool WindowProgressTest::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint && w_ && watched == &w_->window()) {
+        ++windowPaints_;
+    }
+    return false;
 }
 
 void WindowProgressTest::dropInputs(int count) {
@@ -123,7 +146,8 @@ void WindowProgressTest::longMergeShowsProgressAndRefusesInput() {
     QString bytes;
     FileDrop::Outcome drop;
     QStringList itemsDuringMerge;
-    once([this] { return dialogShown(); },
+    // The sizes come from the sampler's thread soon after the dialog shows.
+    once([this] { return dialogShown() && dialog()->bytes().contains(" of "); },
          [&] {
              title = dialog()->windowTitle();
              step = dialog()->step();
@@ -239,6 +263,37 @@ void WindowProgressTest::stuckCopyOffersToEndTheProgram() {
     QCOMPARE(programEnds_, 1);
     QCOMPARE(engine_->calls(), (QStringList{"open " + w_->controls().PathOut->text(),
                                             "copy " + path("part1.bin"), "close"}));
+}
+
+// Every size the progress asks for waits for a file system that does not
+// answer: the window goes on painting, the dialog says why its numbers stand
+// still, and Cancel and then End Ravelox still work.
+void WindowProgressTest::silentFileSystemLeavesTheWindowAlive() {
+    dropInputs(2);
+    engine_->holdCopies();
+    fileSystemAnswers_.emplace();
+    std::shared_future<void> answers = fileSystemAnswers_->get_future().share();
+    w_->engineCalls().setFileSizeProbe([answers](const QByteArray &) {
+        answers.wait();
+        return std::optional<std::uint64_t>();
+    });
+    QString bytesWhileWaiting;
+    int paintsBefore = -1;
+    once([this] { return dialogShown() && dialog()->bytes().contains("waiting"); },
+         [&] {
+             bytesWhileWaiting = dialog()->bytes();
+             paintsBefore = windowPaints_;
+             w_->window().update();
+         });
+    once([&] { return paintsBefore >= 0 && windowPaints_ > paintsBefore; },
+         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+    once([this] { return dialogShown() && dialog()->button()->text() == "End Ravelox"; },
+         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+    clickGo();
+
+    QCOMPARE(bytesWhileWaiting, QStringLiteral("0 bytes, waiting for the file system"));
+    QCOMPARE(programEnds_, 1);
+    QCOMPARE(engine_->calls().last(), QStringLiteral("close"));
 }
 
 void WindowProgressTest::closeBoxDuringAMergeEndsTheProgram() {
