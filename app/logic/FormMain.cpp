@@ -67,13 +67,21 @@ void FormMain::Form_Load() {
 
 void FormMain::Form_Resize() {
     // A toolkit may report sizes while the window is being built; the layout
-    // needs the sizes that start-up remembers.
+    // needs the sizes that start-up remembers. A resize during a merge is
+    // laid out once the merge has ended.
+    if (merging_) {
+        resizedDuringMerge_ = true;
+        return;
+    }
     if (loaded_) {
         ArrangeControls();
     }
 }
 
 void FormMain::CmdExit_Click() {
+    if (merging_) {
+        return;
+    }
     platform_.endProgram();
 }
 
@@ -141,10 +149,20 @@ bool FormMain::OutputIsAnInput() {
         count, [&](int16_t i) { return platform_.fileIdentity(platform_.itemText(i)) != output; });
 }
 
+// The engine's calls may let other events in while they run (the window
+// stays alive during a long merge): every handler returns at once then, so
+// that each event is still handled to its end before the next.
 void FormMain::CmdGo_Click() {
+    if (merging_) {
+        return;
+    }
     merging_ = true;
     MergeInputs();
     merging_ = false;
+    if (resizedDuringMerge_) {
+        resizedDuringMerge_ = false;
+        Form_Resize();
+    }
 }
 
 void FormMain::MergeInputs() {
@@ -177,6 +195,9 @@ void FormMain::MergeInputs() {
 }
 
 void FormMain::CmdSort_Click(int16_t index) {
+    if (merging_) {
+        return;
+    }
     SortInputList(index);
 }
 
@@ -188,6 +209,9 @@ void FormMain::SortInputList(int16_t direction) {
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
+    if (merging_) {
+        return;
+    }
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
     const bool listWasEmpty = count == 0;
@@ -231,6 +255,9 @@ void FormMain::ProposeOutputPath() {
 }
 
 void FormMain::CmdDelete_Click() {
+    if (merging_) {
+        return;
+    }
     const int16_t selected = platform_.selectedItem();
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && selected <= count) {
@@ -248,16 +275,25 @@ void FormMain::CmdDelete_Click() {
 }
 
 void FormMain::CmdReset_Click() {
+    if (merging_) {
+        return;
+    }
     platform_.clearList();
     platform_.setTextBoxText(TextBox::PathOut, u"");
     UpdateCommandStates();
 }
 
 void FormMain::CmdUp_Click() {
+    if (merging_) {
+        return;
+    }
     MoveSelectedItem(-1);
 }
 
 void FormMain::CmdDown_Click() {
+    if (merging_) {
+        return;
+    }
     MoveSelectedItem(1);
 }
 

@@ -32,10 +32,6 @@ public:
     void CmdUp_Click();
     void CmdDown_Click();
 
-    // Whether the merge command is under way (its engine calls may let other
-    // events in meanwhile).
-    bool merging() const { return merging_; }
-
     // Procedures of the window.
     void InitMainWindow();
     void ArrangeControls();
@@ -53,7 +49,9 @@ private:
     PlatformOperations &platform_;
     MergeEngine &engine_;
     bool loaded_ = false;
+    // While the merge command runs, the handlers do nothing.
     bool merging_ = false;
+    bool resizedDuringMerge_ = false;
 
     int16_t InitialFormWidth = 0;
     int16_t InitialFormHeight = 0;

@@ -3,6 +3,7 @@
 #include "WindowInputBlock.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QWidget>
@@ -16,7 +17,9 @@ BackgroundCall::BackgroundCall(QWidget *window, std::function<void()> endProgram
 void BackgroundCall::run(const std::function<void()> &call) {
     running_ = true;
     const WindowInputBlock block(window_);
-    window_->installEventFilter(this);
+    // Before the quit reaches the application, which would close its
+    // windows one by one, each free to refuse.
+    QCoreApplication::instance()->installEventFilter(this);
     QEventLoop loop;
     bool returned = false;
     std::unique_ptr<QThread> thread(QThread::create([&call] { call(); }));
@@ -27,18 +30,21 @@ void BackgroundCall::run(const std::function<void()> &call) {
     thread->start();
     loop.exec();
     if (!returned) {
-        // The application was told to quit while the call is under way.
+        // The application's event loops were told to exit while the call is
+        // under way (QCoreApplication::exit()).
         endProgram_();
     }
     // The call has returned (or a test's stand-in for the end let it go):
     // what is left of the thread ends at once.
     thread->wait();
-    window_->removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
     running_ = false;
 }
 
 bool BackgroundCall::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == window_ && event->type() == QEvent::Close) {
+    const bool closesWindow = watched == window_ && event->type() == QEvent::Close;
+    const bool quits = watched == QCoreApplication::instance() && event->type() == QEvent::Quit;
+    if (closesWindow || quits) {
         event->accept();
         endProgram_();
         return true;

@@ -5,8 +5,9 @@
 //
 // The call cannot be abandoned: it may be blocked in the system (a silent
 // FIFO, a dead mount), and such a thread can neither be waited for nor
-// destroyed. So when the user closes the window during the call, the
-// program ends at once instead.
+// destroyed. So when the user closes the window during the call, or the
+// application is told to quit (QCoreApplication::quit(), a desktop logout),
+// the program ends at once instead.
 #pragma once
 
 #include <QObject>

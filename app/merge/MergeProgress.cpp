@@ -3,6 +3,7 @@
 #include "MergeProgressMeter.h"
 #include "PathCodec.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,7 +65,17 @@ void MergeProgress::stepEnded() {
     }
 }
 
+// A modal box during a call comes from the worker (the loader's report of a
+// missing engine): it stands alone, without the progress beside it.
+bool MergeProgress::reportShowing() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 void MergeProgress::show() {
+    if (reportShowing()) {
+        showTimer_.start();
+        return;
+    }
     if (!dialog_) {
         dialog_ = new MergeProgressDialog(window_);
         QObject::connect(dialog_, &MergeProgressDialog::cancelRequested, dialog_,
@@ -77,7 +88,6 @@ void MergeProgress::show() {
         dialog_->showCancelling();
     }
     update();
-    dialog_->show();
     dialog_->activateWindow();
     sampleTimer_.start();
 }
@@ -86,6 +96,11 @@ void MergeProgress::update() {
     if (!dialog_) {
         return;
     }
+    if (reportShowing()) {
+        dialog_->hide();
+        return;
+    }
+    dialog_->show();
     switch (step_) {
     case Step::Opening:
         dialog_->showStep(QStringLiteral("Opening the output file"), outputPath_);

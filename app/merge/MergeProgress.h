@@ -66,6 +66,7 @@ public:
     MergeProgressDialog *dialog() const { return dialog_; }
 
 private:
+    static bool reportShowing();
     void show();
     void update();
     void showCopying();

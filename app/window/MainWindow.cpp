@@ -112,23 +112,10 @@ void MainWindow::refuseFileDropsOutsideTheList() {
     refusal->guard(controls_.SepaMode->lineEdit());
 }
 
-// While a merge runs the window refuses the user's input, but a button can
-// still be pressed without it (by an accessibility tool): no handler starts
-// then, so each event is still handled to its end before the next. A resize
-// meanwhile is laid out once the click's handler has ended.
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
-    auto click = [this, form](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this, [this, form, handler = std::move(handler)] {
-            if (form->merging()) {
-                return;
-            }
-            handler();
-            if (resizedDuringMerge_) {
-                resizedDuringMerge_ = false;
-                form_->Form_Resize();
-            }
-        });
+    auto click = [this](QToolButton *button, std::function<void()> handler) {
+        connect(button, &QToolButton::clicked, this, std::move(handler));
     };
     click(controls_.CmdExit, [form] { form->CmdExit_Click(); });
     click(controls_.CmdGo, [form] { form->CmdGo_Click(); });
@@ -139,9 +126,7 @@ void MainWindow::connectEvents() {
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
     controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
-        if (!form->merging()) {
-            form->PathInList_OLEDragDrop(std::move(paths));
-        }
+        form->PathInList_OLEDragDrop(std::move(paths));
     });
 }
 
@@ -168,10 +153,6 @@ void MainWindow::start() {
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (form_ && form_->merging()) {
-        resizedDuringMerge_ = true;
-        return;
-    }
     if (form_) {
         form_->Form_Resize();
     }

@@ -51,5 +51,4 @@ private:
     WindowControls controls_;
     std::unique_ptr<QtPlatform> platform_;
     std::unique_ptr<FormMain> form_;
-    bool resizedDuringMerge_ = false;
 };

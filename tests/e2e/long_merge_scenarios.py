@@ -137,6 +137,11 @@ def missing_engine(win, path, screenshots):
     text = alone.message_box_text()
     if not text.startswith("libRavelox.so: cannot open shared object file"):
         raise E2eFailure(f"the missing engine was reported as {text!r}")
+    # Past the time when a long merge shows its progress: the report stands
+    # alone, with no dialog beside it whose Cancel could not be pressed.
+    time.sleep(1.0)
+    if alone.progress_dialog() is not None:
+        raise E2eFailure("the progress dialog showed beside the missing engine's report")
     alone.close_message_box()
     expect_equal("exit status after the missing engine", alone.wait_exit(), 1)
     if os.path.exists(path("a.mrg")):

@@ -5,14 +5,19 @@
 #include "BackgroundMergeEngine.h"
 #include "InputListView.h"
 #include "MergeProgressDialog.h"
+#include "SeparatorModeBox.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +25,7 @@
 
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -35,6 +41,8 @@ private slots:
 
     void quickMergeShowsNothing();
     void longMergeShowsProgressAndRefusesInput();
+    void inputDuringAMergeIsRefused_data();
+    void inputDuringAMergeIsRefused();
     void unknownSizesMakeTheBarIndeterminate();
     void resizeDuringAMergeIsLaidOutAfterIt();
     void cancelFinishesTheCurrentCopyThenCloses_data();
@@ -172,6 +180,73 @@ void WindowProgressTest::longMergeShowsProgressAndRefusesInput() {
     // The window takes input again.
     QCOMPARE(w_->dropFiles({path("part1.bin")}).dropAccepted, true);
     QCOMPARE(w_->items().size(), 7);
+}
+
+// Ways in that carry no click or plain key: each is refused while a merge
+// runs, and the controls keep what they held.
+void WindowProgressTest::inputDuringAMergeIsRefused_data() {
+    QTest::addColumn<QString>("way");
+    for (const char *way :
+         {"input method into PathOut", "input method into ExtDefault", "input method into SepaMode",
+          "wheel over SepaMode", "shortcut on the list", "accessible press of CmdReset"}) {
+        QTest::newRow(way) << way;
+    }
+}
+
+void WindowProgressTest::inputDuringAMergeIsRefused() {
+    QFETCH(QString, way);
+    dropInputs(2);
+    engine_->setCopyTime(300ms);
+    const WindowControls &c = w_->controls();
+    int shortcutsActivated = 0;
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), c.PathInList);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [&] { ++shortcutsActivated; });
+    const auto commit = [](QWidget *box) {
+        box->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("入力"));
+        QApplication::sendEvent(box, &event);
+    };
+    const std::map<QString, std::function<void()>> ways{
+        {"input method into PathOut", [&] { commit(c.PathOut); }},
+        {"input method into ExtDefault", [&] { commit(c.ExtDefault); }},
+        {"input method into SepaMode", [&] { commit(c.SepaMode->lineEdit()); }},
+        {"wheel over SepaMode",
+         [&] {
+             const QPoint centre = c.SepaMode->rect().center();
+             QWheelEvent wheel(centre, c.SepaMode->mapToGlobal(centre), {}, QPoint(0, -120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(c.SepaMode, &wheel);
+         }},
+        {"shortcut on the list",
+         [&] {
+             w_->window().activateWindow();
+             c.PathInList->setFocus();
+             QTest::keyClick(c.PathInList, Qt::Key_K, Qt::ControlModifier);
+         }},
+        {"accessible press of CmdReset",
+         [&] {
+             QAccessibleInterface *button = QAccessible::queryAccessibleInterface(c.CmdReset);
+             button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+    };
+    const QString pathOut = c.PathOut->text();
+    once([this] { return engine_->calls().size() >= 2; }, [&] { ways.at(way)(); });
+    clickGo();
+
+    QCOMPARE(engine_->calls().size(), 4);
+    QCOMPARE(c.PathOut->text(), pathOut);
+    QCOMPARE(c.ExtDefault->text(), QStringLiteral("mrg"));
+    QCOMPARE(c.SepaMode->currentText(), QStringLiteral("なし"));
+    QCOMPARE(c.SepaMode->position(), 0);
+    QCOMPARE(w_->items().size(), 2);
+    QCOMPARE(shortcutsActivated, 0);
+    // The same shortcut acts once the merge has ended.
+    w_->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w_->window()));
+    QTest::keyClick(c.PathInList, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(shortcutsActivated, 1);
 }
 
 void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
