@@ -187,10 +187,15 @@ void FormMain::MergeInputs() {
     if (engine_.myCFileClose() != 0) {
         platform_.messageBox(u"Error: Close File");
     }
-    if (run.end == CopyRun::End::Cancelled) {
-        platform_.messageBox(u"Merge cancelled: " + output + u" holds the first " +
-                             DecimalText(run.copied) + u" of " + DecimalText(inputs.size()) +
-                             u" files.");
+    if (run.end == CopyRun::End::Cancelled || run.end == CopyRun::End::Stopped) {
+        const std::u16string held = u"Merge cancelled: " + output + u" holds the first " +
+                                    DecimalText(run.copied) + u" of " + DecimalText(inputs.size()) +
+                                    u" files";
+        if (run.end == CopyRun::End::Cancelled) {
+            platform_.messageBox(held + u".");
+        } else {
+            platform_.messageBox(held + u" and part of file " + DecimalText(run.copied + 1) + u".");
+        }
     }
 }
 

@@ -10,7 +10,8 @@ BackgroundMergeEngine::~BackgroundMergeEngine() = default;
 
 void BackgroundMergeEngine::showOver(QWidget &window) {
     call_ = std::make_unique<BackgroundCall>(&window, [this] { endProgram(); });
-    progress_ = std::make_unique<MergeProgress>(&window, [this] { endProgram(); });
+    progress_ = std::make_unique<MergeProgress>(
+        &window, [this] { return engine_.myCFileStop(); }, [this] { endProgram(); });
 }
 
 void BackgroundMergeEngine::endProgram() {
@@ -43,7 +44,8 @@ CopyRun BackgroundMergeEngine::myCFileCopyEach(const std::vector<std::u16string>
     run(MergeProgress::Step::Copying, &paths, [&] {
         result = copyEach(
             engine_, paths, [&progress] { return progress.cancelled(); },
-            [&progress](std::size_t index) { progress.copyStarting(index); });
+            [&progress](std::size_t index) { progress.copyStarting(index); },
+            [&progress] { return progress.stopAsked(); });
     });
     return result;
 }

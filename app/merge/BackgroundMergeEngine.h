@@ -1,6 +1,7 @@
 // The engine's calls made off the user-interface thread, one call (or the
 // whole copy loop) at a time, with the merge's progress over the window and
-// its Cancel between copies. The caller sees the calls return as if they had
+// its Cancel, which stops the running copy part-way where the engine can,
+// and otherwise between copies. The caller sees the calls return as if they had
 // been made on its own thread.
 #pragma once
 

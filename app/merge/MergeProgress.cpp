@@ -10,8 +10,9 @@
 #include <optional>
 #include <utility>
 
-MergeProgress::MergeProgress(QWidget *window, std::function<void()> endProgram)
-    : window_(window), endProgram_(std::move(endProgram)),
+MergeProgress::MergeProgress(QWidget *window, std::function<bool()> stopCopy,
+                             std::function<void()> endProgram)
+    : window_(window), stopCopy_(std::move(stopCopy)), endProgram_(std::move(endProgram)),
       sampler_(std::make_unique<FileSizeSampler>()),
       meter_(std::make_unique<MergeProgressMeter>()) {
     showTimer_.setSingleShot(true);
@@ -29,6 +30,7 @@ void MergeProgress::setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
 
 void MergeProgress::beginMerge(const std::u16string &output) {
     cancelled_ = false;
+    stopAsked_ = false;
     current_ = 0;
     meterStarted_ = false;
     outputPath_ = QString::fromStdU16String(output);
@@ -45,6 +47,8 @@ void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inpu
         inputs_ = inputs;
         current_ = 0;
         meterStarted_ = false;
+        grownCurrent_ = 0;
+        grownSize_.reset();
     }
     staleSampleAhead_ = sampler_->busyFor().has_value();
     sampler_->take();
@@ -157,9 +161,13 @@ void MergeProgress::takeSample() {
     } else if (!meterStarted_) {
         return;
     }
-    const std::uint64_t doneBefore = meter_->done();
     meter_->sample(sampledCurrent_, outputSize, secondsSinceStart(sample->takenAt));
-    if (meter_->done() > doneBefore) {
+    // The output's own growth: what the meter counts stops at each input's
+    // size, which for a file of /proc says nothing.
+    const bool grew = sampledCurrent_ != grownCurrent_ || outputSize > grownSize_;
+    grownCurrent_ = sampledCurrent_;
+    grownSize_ = outputSize;
+    if (grew) {
         stillSince_ = std::max(stillSince_, sample->takenAt);
     }
 }
@@ -196,6 +204,12 @@ void MergeProgress::cancel() {
         return;
     }
     cancelled_ = true;
+    // Known before the stop can make the copy fail, so that the failure is
+    // never taken for an error.
+    if (step_ == Step::Copying) {
+        stopAsked_ = true;
+        stopAsked_ = stopCopy_();
+    }
     stillSince_ = Clock::now();
     if (dialog_) {
         dialog_->showCancelling();

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ public:
 
     enum class Step { Opening, Copying, Closing };
 
-    // Shows over `window`; `endProgram` is what End Ravelox calls.
-    MergeProgress(QWidget *window, std::function<void()> endProgram);
+    // Shows over `window`. Cancel asks `stopCopy` to stop the running copy,
+    // which tells whether it could; End Ravelox calls `endProgram`.
+    MergeProgress(QWidget *window, std::function<bool()> stopCopy,
+                  std::function<void()> endProgram);
     ~MergeProgress();
 
     MergeProgress(const MergeProgress &) = delete;
@@ -61,6 +64,8 @@ public:
     // For the copy loop, on any thread.
     void copyStarting(std::size_t index) { current_.store(index, std::memory_order_relaxed); }
     bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+    // Whether the cancel asked the running copy to stop part-way.
+    bool stopAsked() const { return stopAsked_.load(); }
 
     // The dialog, once a call has run long enough to show it.
     MergeProgressDialog *dialog() const { return dialog_; }
@@ -77,6 +82,7 @@ private:
     double secondsSinceStart(Clock::time_point time) const;
 
     QWidget *window_;
+    std::function<bool()> stopCopy_;
     std::function<void()> endProgram_;
     QPointer<MergeProgressDialog> dialog_;
     std::unique_ptr<FileSizeSampler> sampler_;
@@ -95,8 +101,12 @@ private:
     std::size_t sampledCurrent_ = 0; // the copy under way when it was asked for
     std::atomic<std::size_t> current_{0};
     std::atomic<bool> cancelled_{false};
-    // Since when a cancel has waited without seeing the merge get on.
+    std::atomic<bool> stopAsked_{false};
+    // Since when a cancel has waited without seeing the merge get on, and
+    // how far the last sample saw it.
     Clock::time_point stillSince_;
+    std::size_t grownCurrent_ = 0;
+    std::optional<std::uint64_t> grownSize_;
 
     QTimer showTimer_;
     QTimer sampleTimer_;

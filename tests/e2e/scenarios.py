@@ -239,7 +239,7 @@ def accessibility(win, path, screenshots):
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
-                           "missing_engine"}
+                           "missing_engine", "stop_inside_a_file"}
 
 SCENARIOS = {
     "window": window,

@@ -216,6 +216,36 @@ private slots:
         QCOMPARE(toQt(w->platform.items()), (QStringList{"/w/a", "/w/b", "/w/c"}));
     }
 
+    // A cancel that stops a copy part-way: the close still follows, no copy
+    // error is told, and the message names the part.
+    void stopInsideACopy_data() {
+        QTest::addColumn<int>("stoppedCopy");
+        QTest::addColumn<QStringList>("copies");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inside the first file")
+            << 1 << QStringList{"copy /w/a"}
+            << "Merge cancelled: /w/out holds the first 0 of 3 files and part of file 1.";
+        QTest::newRow("inside the last file")
+            << 3 << QStringList{"copy /w/a", "copy /w/b", "copy /w/c"}
+            << "Merge cancelled: /w/out holds the first 2 of 3 files and part of file 3.";
+    }
+    void stopInsideACopy() {
+        QFETCH(int, stoppedCopy);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, message);
+        setList({"/w/a", "/w/b", "/w/c"}, "/w/out");
+        w->engine.stopDuringCopy(stoppedCopy);
+        QStringList shownAtClose;
+        w->engine.setOnClose([&] { shownAtClose = toQt(w->platform.messages()); });
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(callTexts(w->engine),
+                 QStringList{"open /w/out 0 0"} + copies + QStringList{"close"});
+        QCOMPARE(shownAtClose, QStringList());
+        QCOMPARE(toQt(w->platform.messages()), QStringList{message});
+    }
+
     // The controls' values reach the engine as they stand.
     void openArguments_data() {
         QTest::addColumn<QString>("pathOut");

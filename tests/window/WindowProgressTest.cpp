@@ -48,6 +48,7 @@ private slots:
     void cancelFinishesTheCurrentCopyThenCloses_data();
     void cancelFinishesTheCurrentCopyThenCloses();
     void stuckCopyOffersToEndTheProgram();
+    void flowingCopyIsNotOfferedToEnd();
     void silentFileSystemLeavesTheWindowAlive();
     void closeBoxDuringAMergeEndsTheProgram();
 
@@ -338,6 +339,32 @@ void WindowProgressTest::stuckCopyOffersToEndTheProgram() {
     QCOMPARE(programEnds_, 1);
     QCOMPARE(engine_->calls(), (QStringList{"open " + w_->controls().PathOut->text(),
                                             "copy " + path("part1.bin"), "close"}));
+}
+
+// An engine that cannot stop a copy part-way: after Cancel, a copy whose
+// output keeps growing is left to finish, and the program is never offered
+// to end meanwhile.
+void WindowProgressTest::flowingCopyIsNotOfferedToEnd() {
+    dropInputs(2);
+    engine_->setOutputGrows(true);
+    engine_->setCopyTime(3000ms);
+    bool endOffered = false;
+    once([this] { return dialogShown(); },
+         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+    once(
+        [&] {
+            endOffered =
+                endOffered || (dialog() != nullptr && dialog()->button()->text() != "Cancel");
+            return false;
+        },
+        [] {});
+    clickGo();
+
+    QVERIFY(!endOffered);
+    QCOMPARE(programEnds_, 0);
+    QCOMPARE(w_->messages().texts(),
+             QStringList{QStringLiteral("Merge cancelled: %1 holds the first 1 of 2 files.")
+                             .arg(w_->controls().PathOut->text())});
 }
 
 // Every size the progress asks for waits for a file system that does not
