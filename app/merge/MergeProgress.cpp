@@ -134,7 +134,7 @@ void MergeProgress::showCopying() {
     if (meterStarted_) {
         dialog_->showBytes(meter_->done(),
                            meter_->totalKnown() ? std::optional(meter_->total()) : std::nullopt,
-                           meter_->rate());
+                           meter_->rate(), meter_->secondsLeft());
     } else {
         dialog_->showBytes(0, std::nullopt, 0.0);
     }

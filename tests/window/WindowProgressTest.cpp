@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -255,11 +256,21 @@ void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
     const QByteArray fifo = QFile::encodeName(path("zfifo"));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     w_->dropFiles({path("zfifo")});
-    engine_->setCopyTime(300ms);
+    engine_->setCopyTime(500ms);
     int barMaximum = -1;
-    once([this] { return dialogShown(); }, [&] { barMaximum = dialog()->bar()->maximum(); });
+    QImage firstLook;
+    QImage laterLook;
+    once([this] { return dialogShown() && dialog()->bar()->maximum() == 0; },
+         [&] {
+             barMaximum = dialog()->bar()->maximum();
+             firstLook = dialog()->bar()->grab().toImage();
+         });
+    // The bar moves on its own, a visible sign that the merge is alive.
+    once([&] { return !firstLook.isNull() && dialog()->bar()->grab().toImage() != firstLook; },
+         [&] { laterLook = dialog()->bar()->grab().toImage(); });
     clickGo();
     QCOMPARE(barMaximum, 0);
+    QVERIFY(!laterLook.isNull());
 }
 
 void WindowProgressTest::resizeDuringAMergeIsLaidOutAfterIt() {
