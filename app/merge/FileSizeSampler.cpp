@@ -13,6 +13,7 @@ struct FileSizeSampler::State {
     std::mutex mutex;
     std::condition_variable asked;
     std::optional<std::vector<QByteArray>> request;
+    std::uint64_t requests = 0;
     std::optional<Sample> result;
     std::optional<Clock::time_point> busySince;
     bool ending = false;
@@ -49,12 +50,14 @@ FileSizeSampler::~FileSizeSampler() {
     thread_.join();
 }
 
-bool FileSizeSampler::request(std::vector<QByteArray> names) {
+std::optional<std::uint64_t> FileSizeSampler::request(std::vector<QByteArray> names) {
+    std::uint64_t number = 0;
     {
         const std::lock_guard lock(state_->mutex);
         if (state_->busySince) {
-            return false;
+            return std::nullopt;
         }
+        number = ++state_->requests;
         state_->request = std::move(names);
         state_->result.reset();
         state_->busySince = Clock::now();
@@ -63,7 +66,7 @@ bool FileSizeSampler::request(std::vector<QByteArray> names) {
         thread_ = std::thread(serve, state_);
     }
     state_->asked.notify_one();
-    return true;
+    return number;
 }
 
 std::optional<FileSizeSampler::Sample> FileSizeSampler::take() {
@@ -88,8 +91,9 @@ void FileSizeSampler::serve(const std::shared_ptr<State> &state) {
         }
         const std::vector<QByteArray> names = std::move(*state->request);
         state->request.reset();
-        lock.unlock();
         Sample sample;
+        sample.request = state->requests;
+        lock.unlock();
         sample.sizes.reserve(names.size());
         for (const QByteArray &name : names) {
             sample.sizes.push_back(state->sizeOf(name));

@@ -25,6 +25,7 @@ public:
     using SizeOf = std::function<std::optional<std::uint64_t>(const QByteArray &name)>;
 
     struct Sample {
+        std::uint64_t request = 0;                       // the number request() gave
         std::vector<std::optional<std::uint64_t>> sizes; // in the order asked for
         Clock::time_point takenAt;
     };
@@ -38,9 +39,9 @@ public:
     FileSizeSampler(const FileSizeSampler &) = delete;
     FileSizeSampler &operator=(const FileSizeSampler &) = delete;
 
-    // Starts a sample of `names`; false, and nothing asked, while the last
-    // one is still under way.
-    bool request(std::vector<QByteArray> names);
+    // Starts a sample of `names` and gives its number (from 1 on); nullopt,
+    // and nothing asked, while the last one is still under way.
+    std::optional<std::uint64_t> request(std::vector<QByteArray> names);
     // The sample that has come back since the last take, if any.
     std::optional<Sample> take();
     // How long the sample under way has taken so far; nullopt when none is.

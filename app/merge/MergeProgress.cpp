@@ -26,6 +26,7 @@ MergeProgress::~MergeProgress() = default;
 
 void MergeProgress::setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
     sampler_ = std::make_unique<FileSizeSampler>(std::move(sizeOf));
+    awaitedSample_ = 0;
 }
 
 void MergeProgress::beginMerge(const std::u16string &output) {
@@ -50,8 +51,8 @@ void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inpu
         grownCurrent_ = 0;
         grownSize_.reset();
     }
-    staleSampleAhead_ = sampler_->busyFor().has_value();
-    sampler_->take();
+    // A sample asked for by an earlier step belongs to no copy now.
+    awaitedSample_ = 0;
     stillSince_ = Clock::now();
     stepRunning_ = true;
     showTimer_.start();
@@ -146,10 +147,7 @@ void MergeProgress::showCopying() {
 
 void MergeProgress::takeSample() {
     std::optional<FileSizeSampler::Sample> sample = sampler_->take();
-    if (!sample) {
-        return;
-    }
-    if (std::exchange(staleSampleAhead_, false)) {
+    if (!sample || sample->request != awaitedSample_) {
         return;
     }
     std::vector<std::optional<std::uint64_t>> &sizes = sample->sizes;
@@ -185,7 +183,8 @@ void MergeProgress::askForSample() {
     names.push_back(outputName_);
     const std::size_t current =
         std::min(current_.load(std::memory_order_relaxed), inputs_->size() - 1);
-    if (sampler_->request(std::move(names))) {
+    if (const auto number = sampler_->request(std::move(names))) {
+        awaitedSample_ = *number;
         sampledInputs_ = withInputs;
         sampledCurrent_ = current;
     }

@@ -95,10 +95,9 @@ private:
     const std::vector<std::u16string> *inputs_ = nullptr;
     std::unique_ptr<MergeProgressMeter> meter_;
     bool meterStarted_ = false;
-    // A sample asked for before this step began: it belongs to no copy now.
-    bool staleSampleAhead_ = false;
-    bool sampledInputs_ = false;     // the sample under way holds the inputs' sizes
-    std::size_t sampledCurrent_ = 0; // the copy under way when it was asked for
+    std::uint64_t awaitedSample_ = 0; // the number of this step's sample under way
+    bool sampledInputs_ = false;      // it holds the inputs' sizes
+    std::size_t sampledCurrent_ = 0;  // the copy under way when it was asked for
     std::atomic<std::size_t> current_{0};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> stopAsked_{false};

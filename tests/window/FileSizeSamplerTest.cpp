@@ -23,10 +23,12 @@ private slots:
         out.close();
 
         FileSizeSampler sampler;
-        QVERIFY(sampler.request({file, QFile::encodeName(dir.path()), "/no/such/file"}));
+        QCOMPARE(sampler.request({file, QFile::encodeName(dir.path()), "/no/such/file"}),
+                 std::optional<std::uint64_t>(1));
         QTRY_VERIFY(!sampler.busyFor().has_value());
         const std::optional<FileSizeSampler::Sample> sample = sampler.take();
         QVERIFY(sample.has_value());
+        QCOMPARE(sample->request, std::uint64_t{1});
         QCOMPARE(sample->sizes.size(), std::size_t{3});
         QCOMPARE(sample->sizes[0], std::optional<std::uint64_t>(5));
         QCOMPARE(sample->sizes[1], std::nullopt);
@@ -46,9 +48,9 @@ private slots:
                 answered.wait();
                 return std::optional<std::uint64_t>(1);
             });
-            QVERIFY(sampler.request({"a"}));
+            QVERIFY(sampler.request({"a"}).has_value());
             askedOnce.wait();
-            QVERIFY(!sampler.request({"b"}));
+            QVERIFY(!sampler.request({"b"}).has_value());
             QVERIFY(sampler.busyFor().has_value());
             QVERIFY(!sampler.take().has_value());
         }
