@@ -15,6 +15,10 @@ packages=(
     fonts-ipafont-gothic
     # tests under a real X server
     xvfb xauth openbox xdotool x11-utils imagemagick python3
+    # drawing the button pictures and icons, and checking them
+    python3-pil
+    # the focus coming back after a box, under a second window manager
+    xfwm4
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # packaging checks

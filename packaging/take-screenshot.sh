@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
 # Takes packaging/screenshot.png: the real window of a built ravelox, framed by
-# openbox on a virtual X server, cut out of the server's screen dump.
+# openbox on a virtual X server, cut out of the screen by ImageMagick.
 # usage: packaging/take-screenshot.sh path/to/bin/ravelox
 set -euo pipefail
 
 program=$(realpath "${1:?usage: $0 path/to/bin/ravelox}")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    rm -rf "$work"
 }
 trap cleanup EXIT
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 800x600x24 -fbdir "$work" -nolisten tcp &
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -45,5 +43,7 @@ y=$(geometry 'Absolute upper-left Y:')
 w=$(geometry 'Width:')
 h=$(geometry 'Height:')
 
-python3 "$here/xwd_to_png.py" "$work/Xvfb_screen0" "$x" "$y" "$w" "$h" "$here/screenshot.png"
+# 8-bit RGB without the time stamps, so the same window gives the same file.
+import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage -strip \
+    -define png:exclude-chunks=date,time "PNG24:$here/screenshot.png"
 echo "wrote $here/screenshot.png (${w}x${h})"

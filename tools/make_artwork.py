@@ -1,20 +1,24 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draw Ravelox's button pictures and program icon.
 
 Every picture is built from filled polygons in its 1x pixel grid, so the
 same drawing renders as the classic GIF/ICO and again at 2x (or larger)
-for HiDPI screens and the icon theme.  Only the standard library is used
-and the output is identical from run to run.
+for HiDPI screens and the icon theme.  Pillow fills the polygons and writes
+the GIFs and PNGs; the output is identical from run to run.
 
-    python3 tools/make_artwork.py [outdir]     (default: app/resources)
+    tools/make_artwork.py [outdir]     (default: app/resources)
+
+It runs under /usr/bin/python3, where Debian's python3-pil is found.
 """
 
+import io
 import math
 import os
 import struct
 import sys
-import zlib
 from contextlib import contextmanager
+
+from PIL import Image, ImageDraw
 
 # --------------------------------------------------------------------------
 # Colours
@@ -167,25 +171,49 @@ class Painter:
 
 
 class Raster(Painter):
+    """Pixels sampled at their centres, so every pixel is either fully one
+    colour or transparent: the GIFs and 16-colour icons have no room for
+    blended edges.  Pillow fills the polygons on a canvas many times finer,
+    which is then point-sampled at each pixel's centre; a fill on the pixel
+    grid itself would snap every corner to a whole pixel and thicken lines
+    a pixel wide.  The canvas holds an index into the colours used so far,
+    0 for transparent, to keep it small.
+    """
+
+    FINE_SIDE = 8192    # longest side of the fine canvas, in fine pixels
+
     def __init__(self, w, h, scale=1):
         super().__init__(w, h, scale, max(1, round(scale / 2)))
         self.pw, self.ph = round(w * scale), round(h * scale)
-        self.pixels = [None] * (self.pw * self.ph)   # None is transparent
+        # even, so that the sampled fine pixel is a pixel's exact centre
+        self._k = max(2, self.FINE_SIDE // max(self.pw, self.ph) // 2 * 2)
+        self._canvas = Image.new("L", (self.pw * self._k, self.ph * self._k), 0)
+        self._draw = ImageDraw.Draw(self._canvas)
+        self._colours = [None]
 
     def _fill(self, pts, colour):
-        """Even-odd scanline fill, sampling at pixel centres."""
-        edges = list(zip(pts, pts[1:] + pts[:1]))
-        ys = [y for _, y in pts]
-        top = max(0, math.floor(min(ys)))
-        bottom = min(self.ph, math.ceil(max(ys)))
-        for row in range(top, bottom):
-            yc = row + 0.5
-            xs = sorted(x0 + (yc - y0) * (x1 - x0) / (y1 - y0)
-                        for (x0, y0), (x1, y1) in edges if (y0 <= yc) != (y1 <= yc))
-            base = row * self.pw
-            for xa, xb in zip(xs[::2], xs[1::2]):
-                for col in range(max(0, math.ceil(xa - 0.5)), min(self.pw, math.ceil(xb - 0.5))):
-                    self.pixels[base + col] = colour
+        if colour not in self._colours:
+            assert len(self._colours) < 256, "the canvas holds 255 colours"
+            self._colours.append(colour)
+        # Pillow fills the closed polygon on whole fine pixels.  Moved up by
+        # one fine pixel and left by two, a centre that lies on a shape's
+        # left or top edge stays in and one on its right or bottom edge (a
+        # diagonal one too) stays out, so shapes that meet share no pixels.
+        k = self._k
+        self._draw.polygon([(math.floor(x * k) - 2, math.floor(y * k) - 1) for x, y in pts],
+                           fill=self._colours.index(colour))
+
+    @property
+    def pixels(self):
+        """Row-major colours, None where transparent."""
+        sampled = self._canvas.resize((self.pw, self.ph), Image.Resampling.NEAREST)
+        return [self._colours[i] for i in sampled.getdata()]
+
+    def image(self):
+        """The picture as RGBA; transparent pixels are (0, 0, 0, 0)."""
+        rgba = Image.new("RGBA", (self.pw, self.ph))
+        rgba.putdata([c + (255,) if c else (0, 0, 0, 0) for c in self.pixels])
+        return rgba
 
 
 class Svg(Painter):
@@ -382,76 +410,33 @@ def palette_of(pixels, first):
     return palette
 
 
-def lzw(indices, min_size):
-    """GIF flavour of LZW: variable code width, LSB-first packing."""
-    clear, end = 1 << min_size, (1 << min_size) + 1
-    out, acc, nbits = bytearray(), 0, 0
-
-    def emit(code, width):
-        nonlocal acc, nbits
-        acc |= code << nbits
-        nbits += width
-        while nbits >= 8:
-            out.append(acc & 0xFF)
-            acc >>= 8
-            nbits -= 8
-
-    table, size, next_code = {}, min_size + 1, end + 1
-    emit(clear, size)
-    prefix = indices[0]
-    for k in indices[1:]:
-        if (prefix, k) in table:
-            prefix = table[(prefix, k)]
-            continue
-        emit(prefix, size)
-        table[(prefix, k)] = next_code
-        next_code += 1
-        if next_code == 4096:           # table full: start afresh
-            emit(clear, size)
-            table, size, next_code = {}, min_size + 1, end + 1
-        elif next_code > 1 << size:
-            size += 1
-        prefix = k
-    emit(prefix, size)
-    emit(end, size)
-    if nbits:
-        out.append(acc & 0xFF)
-    return bytes(out)
-
-
 def gif_bytes(r):
     # index 0 is transparent; give it the button colour for viewers that ignore it
-    palette = palette_of(r.pixels, [BUTTON_FACE])
+    pixels = r.pixels
+    palette = palette_of(pixels, [BUTTON_FACE])
     index = {c: i for i, c in enumerate(palette)}
     index[None] = 0
-    bits = max(1, (len(palette) - 1).bit_length())
-    table = b"".join(bytes(c) for c in palette) + b"\0\0\0" * ((1 << bits) - len(palette))
-    data = lzw([index[c] for c in r.pixels], max(2, bits))
-    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255]
-                      for i in range(0, len(data), 255))
-    return (b"GIF89a" + struct.pack("<HHBBB", r.pw, r.ph, 0xF0 | (bits - 1), 0, 0) + table
-            + b"\x21\xF9\x04\x01\x00\x00\x00\x00"           # graphic control: index 0 transparent
-            + b"\x2C" + struct.pack("<HHHHB", 0, 0, r.pw, r.ph, 0)
-            + bytes([max(2, bits)]) + blocks + b"\x00\x3B")
+    picture = Image.new("P", (r.pw, r.ph))
+    picture.putpalette([v for c in palette for v in c])
+    picture.putdata([index[c] for c in pixels])
+    out = io.BytesIO()
+    picture.save(out, "GIF", transparency=0, optimize=False, interlace=False)
+    return out.getvalue()
 
 
 def png_bytes(r):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    raw = bytearray()
-    for row in range(r.ph):
-        raw.append(0)                   # filter: none
-        for c in r.pixels[row * r.pw:(row + 1) * r.pw]:
-            raw += bytes(c) + b"\xFF" if c is not None else b"\0\0\0\0"
-    header = struct.pack(">IIBBBBB", r.pw, r.ph, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    out = io.BytesIO()
+    r.image().save(out, "PNG", compress_level=9)
+    return out.getvalue()
 
 
+# Pillow's ICO writer stores each image as a PNG, or as a BMP of 1, 8, 24 or
+# 32 bits whose transparency mask it leaves empty; it has no 4-bit image.
+# So the 16-colour icons, with their masks, are packed here.
 def bmp16(r):
     """4-bit BMP as stored in an ICO: doubled height, XOR image then AND mask."""
-    palette = palette_of(r.pixels, [(0, 0, 0)])        # transparent pixels use black
+    pixels = r.pixels
+    palette = palette_of(pixels, [(0, 0, 0)])          # transparent pixels use black
     assert len(palette) <= 16, f"{len(palette)} colours do not fit in 4 bits"
     palette += [(0, 0, 0)] * (16 - len(palette))
     index = {c: i for i, c in enumerate(palette)}
@@ -460,9 +445,9 @@ def bmp16(r):
     xor_row, and_row = (w // 2 + 3) // 4 * 4, ((w + 7) // 8 + 3) // 4 * 4
     xor, mask = bytearray(), bytearray()
     for row in reversed(range(h)):      # bottom-up
-        line = [index[c] for c in r.pixels[row * w:(row + 1) * w]]
+        line = [index[c] for c in pixels[row * w:(row + 1) * w]]
         xor += bytes(a << 4 | b for a, b in zip(line[::2], line[1::2])).ljust(xor_row, b"\0")
-        bits = [r.pixels[row * w + x] is None for x in range(w)]
+        bits = [pixels[row * w + x] is None for x in range(w)]
         packed = bytes(sum(bits[x + i] << (7 - i) for i in range(8) if x + i < w)
                        for x in range(0, w, 8))
         mask += packed.ljust(and_row, b"\0")

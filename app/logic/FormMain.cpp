@@ -139,14 +139,17 @@ bool FormMain::OutputIsAnInput() {
     if (!textDiffers) {
         return true;
     }
-    // Another spelling of an input's path (a link, "..", a doubled slash)
-    // would let the open empty that input before it is copied.
-    const auto output = platform_.fileIdentity(platform_.textBoxText(TextBox::PathOut));
+    // Another spelling of an input's path (a link, "..", a doubled slash, an
+    // overlay and its layer) would let the open empty that input before it
+    // is copied.
+    const auto output = platform_.fileIdentities(platform_.textBoxText(TextBox::PathOut));
     if (!output) {
         return false;
     }
-    return !ForEachPosition(
-        count, [&](int16_t i) { return platform_.fileIdentity(platform_.itemText(i)) != output; });
+    return !ForEachPosition(count, [&](int16_t i) {
+        const auto input = platform_.fileIdentities(platform_.itemText(i));
+        return !input || !input->sameFileAs(*output);
+    });
 }
 
 // The engine's calls may let other events in while they run (the window
@@ -316,5 +319,23 @@ void FormMain::MoveSelectedItem(int16_t direction) {
         RefillList(platform_, std::move(texts));
         platform_.selectItem(static_cast<int16_t>(moved));
     }
+    platform_.focusList();
+}
+
+void FormMain::PathInList_DragDrop(int16_t from, int16_t to) {
+    const int16_t count = platform_.listItemCount();
+    // A drag that ends where it began changes nothing, the selection included.
+    if (from < 1 || from > count || to < 1 || to > count || from == to) {
+        return;
+    }
+    std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+    const auto first = texts.begin();
+    if (from < to) {
+        std::rotate(first + (from - 1), first + from, first + to);
+    } else {
+        std::rotate(first + (to - 1), first + (from - 1), first + from);
+    }
+    RefillList(platform_, std::move(texts));
+    platform_.selectItem(to);
     platform_.focusList();
 }

@@ -31,6 +31,12 @@ public:
     void CmdReset_Click();
     void CmdUp_Click();
     void CmdDown_Click();
+    // A row dragged inside the list and dropped so that it takes position
+    // `to`; both positions are 1-based.
+    void PathInList_DragDrop(int16_t from, int16_t to);
+
+    // Whether the merge command is under way; the handlers do nothing then.
+    bool merging() const { return merging_; }
 
     // Procedures of the window.
     void InitMainWindow();

@@ -3,7 +3,7 @@
 // Sizes are in twips (15 to a device-independent pixel), as floating point.
 #pragma once
 
-#include "FileIdentity.h"
+#include "FileIdentities.h"
 
 #include <cstdint>
 #include <optional>
@@ -64,7 +64,7 @@ public:
     virtual void setButtonEnabled(CommandButton button, bool enabled) = 0;
 
     // The file system. A path that cannot be examined is no directory and
-    // has no identity.
+    // has no identity. What is known of the mounts holds for one command.
     virtual bool isDirectory(const std::u16string &path) = 0;
-    virtual std::optional<FileIdentity> fileIdentity(const std::u16string &path) = 0;
+    virtual std::optional<FileIdentities> fileIdentities(const std::u16string &path) = 0;
 };

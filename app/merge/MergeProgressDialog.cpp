@@ -1,5 +1,6 @@
 #include "MergeProgressDialog.h"
 
+#include "FocusReturn.h"
 #include "PathCodec.h"
 
 #include <QHBoxLayout>
@@ -55,6 +56,7 @@ MergeProgressDialog::MergeProgressDialog(QWidget *window)
     layout->addLayout(buttons);
     setFixedWidth(420);
     connect(button_, &QPushButton::clicked, this, &MergeProgressDialog::buttonClicked);
+    FocusReturn::keepFor(this);
 }
 
 QString MergeProgressDialog::step() const {

@@ -1,5 +1,6 @@
 // Ravelox: joins several files into one.
 #include "BackgroundMergeEngine.h"
+#include "CommandLine.h"
 #include "EngineLibrary.h"
 #include "MainWindow.h"
 #include "UiThread.h"
@@ -7,15 +8,50 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Help and version go to standard output; a failed write (a full disk, a
+// closed pipe) is a failure, not a success.
+int print(const std::string &text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "ravelox: write error: %s\n", std::strerror(errno));
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     // A write into a pipe whose reader has gone fails with EPIPE, which the
     // merge reports, instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 
-    QApplication app(argc, argv);
+    CommandLine commandLine = CommandLine::parse(argc, argv, CommandLine::currentFolder());
+    switch (commandLine.action()) {
+    case CommandLine::Action::ShowHelp:
+        return print(CommandLine::helpText());
+    case CommandLine::Action::ShowVersion:
+        return print(CommandLine::versionText());
+    case CommandLine::Action::Refuse:
+        std::fputs(commandLine.refusal().c_str(), stderr);
+        return commandLine.exitStatus();
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    // Qt sees only its own options: a FILE named like one stays a FILE.
+    std::vector<char *> &toolkitArguments = commandLine.toolkitArguments();
+    int toolkitArgumentCount = static_cast<int>(toolkitArguments.size()) - 1;
+    QApplication app(toolkitArgumentCount, toolkitArguments.data());
     QApplication::setApplicationName(QStringLiteral("Ravelox"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.ravelox.ravelox"));
 
@@ -34,6 +70,7 @@ int main(int argc, char *argv[]) {
     BackgroundMergeEngine engine(library);
     MainWindow window(engine);
     engine.showOver(window);
+    window.dropOnceShown(commandLine.takeFiles());
     window.start();
     return app.exec();
 }

@@ -25,6 +25,11 @@ QVariant InputListModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
+Qt::ItemFlags InputListModel::flags(const QModelIndex &index) const {
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
 void InputListModel::setHeader(const QString &header) {
     header_ = header;
     emit headerDataChanged(Qt::Horizontal, 0, 0);

@@ -18,6 +18,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A row may be dragged to another place in the list.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void setHeader(const QString &header);
     void append(std::u16string text);

@@ -1,14 +1,20 @@
-// The input list control: a one-column report view that hands every drop,
-// with or without file names, to the window. Its rows have no tool tips of
-// their own (the model gives none), so the list's covers them; it shows its
-// focus also while it has no current row to draw it on.
+// The input list control: a one-column report view that hands every drop
+// from outside, with or without file names, to the window, and a row dragged
+// inside it to the window as a move. A list with items always keeps one
+// selected. Its rows have no tool tips of their own (the model gives none),
+// so the list's covers them; it shows its focus also while it has no current
+// row to draw it on.
 #pragma once
 
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QMenu;
+class QMimeData;
 
 class InputListView : public QTreeView {
     Q_OBJECT
@@ -18,19 +24,47 @@ public:
     // the drop carried none. The paths are handed over, not copied: a drop
     // may carry 32767 of them.
     using DropHandler = std::function<void(std::vector<std::u16string> paths)>;
+    // A row dragged from position `from` onto the row at position `to`
+    // (1-based; below the last row is the last position).
+    using RowDropHandler = std::function<void(int from, int to)>;
 
     explicit InputListView(QWidget *parent = nullptr);
 
     void setDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }
+    void setRowDropHandler(RowDropHandler handler) { rowDropHandler_ = std::move(handler); }
+    // Shown by the right button, the Menu key and Shift+F10.
+    void setContextMenu(QMenu *menu) { menu_ = menu; }
+
+    // What a drag of the row at a 1-based position carries; only this list
+    // takes it as a row.
+    std::unique_ptr<QMimeData> rowDragData(int position) const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
+    // The dragged row's position, or 0 for a drag from elsewhere.
+    int draggedRow(const QMimeData *data) const;
+    // The position that a row dropped at a point of the viewport takes.
+    int rowDropPosition(QPoint at) const;
+    QByteArray rowDragToken() const;
+    void paintRowDropMark();
+
     DropHandler dropHandler_;
+    RowDropHandler rowDropHandler_;
+    QMenu *menu_ = nullptr;
+    // Where a row dragged over the list would go, or 0.
+    int rowDropMark_ = 0;
+    int rowDragFrom_ = 0;
 };

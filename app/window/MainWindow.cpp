@@ -3,6 +3,8 @@
 #include "AccessibleWindow.h"
 #include "ControlFactory.h"
 #include "FileDropRefusal.h"
+#include "FirstExposure.h"
+#include "InputListCommands.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
@@ -25,8 +27,6 @@ using ControlFactory::Place;
 MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-    // The pictures are compiled into a static library: register them.
-    Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("Ravelox"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelox.ico")));
     QPalette background = palette();
@@ -112,10 +112,21 @@ void MainWindow::refuseFileDropsOutsideTheList() {
     refusal->guard(controls_.SepaMode->lineEdit());
 }
 
+// While a merge runs the window refuses the user's input, but a button can
+// still be pressed without it (by an accessibility tool): the handlers do
+// nothing then, and neither do the ways in that open a dialog first.
+void MainWindow::runHandler(const std::function<void()> &handler) {
+    if (form_->merging()) {
+        return;
+    }
+    handler();
+}
+
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
     auto click = [this](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this, std::move(handler));
+        connect(button, &QToolButton::clicked, this,
+                [this, handler = std::move(handler)] { runHandler(handler); });
     };
     click(controls_.CmdExit, [form] { form->CmdExit_Click(); });
     click(controls_.CmdGo, [form] { form->CmdGo_Click(); });
@@ -128,6 +139,8 @@ void MainWindow::connectEvents() {
     controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
         form->PathInList_OLEDragDrop(std::move(paths));
     });
+    new InputListCommands(this, controls_, *form_,
+                          [this](const std::function<void()> &handler) { runHandler(handler); });
 }
 
 void MainWindow::setTabOrder() {
@@ -149,6 +162,15 @@ void MainWindow::start() {
     controls_.PathInList->setFocus(Qt::OtherFocusReason);
     show();
     TaskBarHint::keepOutOfTaskBar(this);
+}
+
+void MainWindow::dropOnceShown(std::vector<std::u16string> paths) {
+    if (paths.empty()) {
+        return;
+    }
+    FirstExposure::then(this, [this, paths = std::move(paths)]() mutable {
+        form_->PathInList_OLEDragDrop(std::move(paths));
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {

@@ -19,7 +19,10 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class MergeEngine;
 
@@ -33,6 +36,9 @@ public:
 
     // Runs the Load event and shows the window.
     void start();
+    // Hands the paths to the drop handler as one drop, once the window is
+    // first on the screen; no paths, no drop.
+    void dropOnceShown(std::vector<std::u16string> paths);
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }
@@ -46,6 +52,8 @@ private:
     void describeForAssistiveTechnology();
     void refuseFileDropsOutsideTheList();
     void connectEvents();
+    // Runs an event's handler unless a merge is running.
+    void runHandler(const std::function<void()> &handler);
     void setTabOrder();
 
     WindowControls controls_;

@@ -1,5 +1,7 @@
 #include "ProgramMessageBox.h"
 
+#include "FocusReturn.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -8,6 +10,7 @@
 ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
     : QMessageBox(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent) {
     setTextFormat(Qt::PlainText);
+    FocusReturn::keepFor(this);
     // The box sizes itself to its layout when shown: a spacer row across the
     // layout holds it open. The box only allows for the title in its own
     // font with a little room, which title bars exceed.

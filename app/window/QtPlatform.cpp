@@ -15,16 +15,10 @@
 #include <QMetaObject>
 #include <QToolButton>
 
-#include <sys/stat.h>
-
 namespace {
 
 QString toQString(const std::u16string &text) {
     return QString::fromStdU16String(text);
-}
-
-bool statPath(const std::u16string &path, struct stat &st) {
-    return ::stat(PathCodec::encode(path).constData(), &st) == 0;
 }
 
 } // namespace
@@ -59,7 +53,7 @@ void QtPlatform::messageBox(const std::u16string &text) {
     controls_.inputList->finishRebuild();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
-    directoryTest_.forget();
+    forgetFileSystem();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -189,27 +183,36 @@ void QtPlatform::setButtonEnabled(CommandButton which, bool enabled) {
     button(which)->setEnabled(enabled);
 }
 
-// What the directory test remembers of a folder holds for the handler that
-// asked, up to its next message box: the user may change the folder meanwhile.
-bool QtPlatform::isDirectory(const std::u16string &path) {
+// What the directory probe remembers of a folder, and the mount table, hold
+// for the handler that asked, up to its next message box: the user may change
+// the folder or the mounts meanwhile.
+void QtPlatform::forgetAfterThisHandler() {
     if (!forgetScheduled_) {
         forgetScheduled_ = true;
         QMetaObject::invokeMethod(
             controls_.window,
             [this] {
                 forgetScheduled_ = false;
-                directoryTest_.forget();
+                forgetFileSystem();
             },
             Qt::QueuedConnection);
     }
-    return directoryTest_.isDirectory(PathCodec::encode(path));
 }
 
-std::optional<FileIdentity> QtPlatform::fileIdentity(const std::u16string &path) {
-    struct stat st;
-    if (!statPath(path, st)) {
-        return std::nullopt;
+void QtPlatform::forgetFileSystem() {
+    directoryProbe_.forget();
+    identityFinder_.reset();
+}
+
+bool QtPlatform::isDirectory(const std::u16string &path) {
+    forgetAfterThisHandler();
+    return directoryProbe_.isDirectory(PathCodec::encode(path));
+}
+
+std::optional<FileIdentities> QtPlatform::fileIdentities(const std::u16string &path) {
+    forgetAfterThisHandler();
+    if (!identityFinder_) {
+        identityFinder_.emplace();
     }
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                        static_cast<std::uint64_t>(st.st_ino)};
+    return identityFinder_->identitiesOf(PathCodec::encode(path));
 }

@@ -1,7 +1,8 @@
 // The platform operations on the real Qt window.
 #pragma once
 
-#include "DirectoryTest.h"
+#include "DirectoryProbe.h"
+#include "FileIdentityFinder.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
@@ -38,13 +39,18 @@ public:
     void setButtonEnabled(CommandButton button, bool enabled) override;
 
     bool isDirectory(const std::u16string &path) override;
-    std::optional<FileIdentity> fileIdentity(const std::u16string &path) override;
+    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
 
 private:
     class QLineEdit *lineEdit(TextBox box) const;
     class QToolButton *button(CommandButton button) const;
+    // Drops what the file operations remember once the handler that asked
+    // has returned to the event loop.
+    void forgetAfterThisHandler();
+    void forgetFileSystem();
 
     WindowControls controls_;
-    DirectoryTest directoryTest_;
+    DirectoryProbe directoryProbe_;
+    std::optional<FileIdentityFinder> identityFinder_;
     bool forgetScheduled_ = false;
 };

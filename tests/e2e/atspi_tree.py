@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Prints, as JSON, the AT-SPI tree under the frame that bears the given name,
 as a screen reader reads it: role, name, description, relations (by the
-names of their targets) and children. Runs in Debian's own Python, where
-pyatspi lives, on the session bus of its caller.
+names of their targets), whether it has the keyboard focus, and children.
+Runs in Debian's own Python, where pyatspi lives, on the session bus of its
+caller.
 
     atspi_tree.py FRAME_NAME TIMEOUT_SECONDS [ROLE]
 
@@ -33,6 +34,7 @@ def _node(accessible, depth):
                 children.append(_node(child, depth - 1))
     return {"role": accessible.getRoleName(), "name": accessible.name,
             "description": accessible.description, "relations": relations,
+            "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED),
             "children": children}
 
 

@@ -43,14 +43,19 @@ _PARK_AT = (2, SCREEN_SIZE[1] - 2)
 
 
 class RaveloxWindow:
-    def __init__(self, session, program, drag_source, wm_ping):
+    def __init__(self, session, program, drag_source, wm_ping, arguments=(), cwd=None):
+        """Starts the program with the given arguments, in the given folder."""
         self._session = session
         self._drag_source = drag_source
         self._wm_ping = wm_ping
         self.program = program
-        self._process = session.spawn("ravelox", [program])
+        self._process = session.spawn("ravelox", [program, *arguments], cwd=cwd)
         self.id = wait_until("the program's window", self._find_window, timeout=20)
         wait_until("the window manager to frame the window", self.frame_extents, timeout=10)
+
+    @property
+    def session(self):
+        return self._session
 
     # What the window manager and the X server know about the window.
 

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from checks import E2eFailure  # noqa: E402
 from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
+from scenario_start import start_of  # noqa: E402
 from scenarios import ACCESSIBILITY_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -51,10 +52,12 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    missing = [tool for tool in _TOOLS if shutil.which(tool) is None]
+    start = start_of(SCENARIOS[args.scenario])
+    missing = [tool for tool in (*_TOOLS, start["window_manager"]) if shutil.which(tool) is None]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not installed; end-to-end tests need an X "
-              "server (xvfb, openbox, xdotool, x11-utils, imagemagick: see install-deps.sh)")
+              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick: see "
+              "install-deps.sh)")
         return args.skip_code
 
     accessibility = args.scenario in ACCESSIBILITY_SCENARIOS
@@ -75,9 +78,13 @@ def main():
         inputs = os.path.join(workdir, "files")
         os.mkdir(inputs)
         path = make_inputs(inputs)
-        with XSession(workdir, accessibility=accessibility) as session:
-            print(f"X server on display {session.display}")
-            window = RaveloxWindow(session, args.program, args.drag_source, args.wm_ping)
+        with XSession(workdir, accessibility=accessibility,
+                      window_manager=start["window_manager"]) as session:
+            print(f"X server on display {session.display} under {start['window_manager']}")
+            arguments = start["arguments"](path) if start["arguments"] else ()
+            cwd = start["cwd"](path) if start["cwd"] else None
+            window = RaveloxWindow(session, args.program, args.drag_source, args.wm_ping,
+                                   arguments=arguments, cwd=cwd)
             SCENARIOS[args.scenario](window, path, args.screenshots)
         print(f"PASSED {args.scenario} in {time.monotonic() - started:.1f} s")
         return 0

@@ -6,7 +6,10 @@ import os
 import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
+from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
+from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
 from ravelox_window import TITLE, descendants
 
@@ -239,7 +242,8 @@ def accessibility(win, path, screenshots):
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
-                           "missing_engine", "stop_inside_a_file"}
+                           "missing_engine", "command_line", "stop_inside_a_file",
+                           *FOCUS_SCENARIOS}
 
 SCENARIOS = {
     "window": window,
@@ -247,9 +251,12 @@ SCENARIOS = {
     "list_commands": list_commands,
     "messages": messages,
     **LONG_MERGE_SCENARIOS,
+    **KEYBOARD_SCENARIOS,
     "names": names,
     "refused_drops": refused_drops,
     "accessibility": accessibility,
+    **COMMAND_LINE_SCENARIOS,
+    **FOCUS_SCENARIOS,
 }
 
 

@@ -3,8 +3,10 @@
 import ctypes
 import os
 import select
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 from checks import E2eFailure, wait_until
@@ -19,6 +21,12 @@ _FOREIGN_ENVIRONMENT = (
     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "LANGUAGE",
 )
 
+# How each window manager is started: no session manager, no compositor.
+_WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
+
 _PR_SET_PDEATHSIG = 1
 _prctl = ctypes.CDLL(None, use_errno=True).prctl
 
@@ -30,23 +38,26 @@ def _die_with_parent():
 
 
 class XSession:
-    """Xvfb on a display number of its own, openbox on it, and every process
-    started through spawn(); stop() ends them all by their process ids."""
+    """Xvfb on a display number of its own, a window manager on it (openbox
+    unless told otherwise), and every process started through spawn(); stop()
+    ends them all by their process ids."""
 
-    def __init__(self, workdir, accessibility=False):
+    def __init__(self, workdir, accessibility=False, window_manager="openbox"):
         """With accessibility, the programs share the caller's session bus
         and the toolkit serves the AT-SPI tree on it."""
         self.workdir = workdir
+        self.window_manager = window_manager
         self.display = None
         self._processes = []
         home = os.path.join(workdir, "home")
-        runtime = os.path.join(workdir, "runtime")
         os.makedirs(home)
-        os.makedirs(runtime, mode=0o700)
+        # Sockets go into the runtime folder, and a socket's path has room
+        # for 107 bytes: a short folder in /tmp, whatever the work folder.
+        self.runtime = tempfile.mkdtemp(prefix="rvx-", dir="/tmp")
         kept = ("DBUS_SESSION_BUS_ADDRESS",) if accessibility else ()
         self.env = {k: v for k, v in os.environ.items()
                     if (k not in _FOREIGN_ENVIRONMENT or k in kept) and not k.startswith("LC_")}
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+        self.env.update(HOME=home, XDG_RUNTIME_DIR=self.runtime,
                         XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
@@ -123,6 +134,7 @@ class XSession:
     def stop(self):
         for process in reversed(list(self._processes)):
             self.end(process, timeout=3)
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def _start_server(self):
         ready, announce = os.pipe()
@@ -157,12 +169,13 @@ class XSession:
         return int(text)
 
     def _start_window_manager(self):
-        wm = self.spawn("openbox", ["openbox", "--sm-disable"])
+        name = self.window_manager
+        wm = self.spawn(name, _WINDOW_MANAGERS[name])
 
         def managing():
             if wm.poll() is not None:
-                raise E2eFailure(f"openbox ended (status {wm.returncode}): {self.log('openbox')}")
+                raise E2eFailure(f"{name} ended (status {wm.returncode}): {self.log(name)}")
             out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
             return "window id" in out
 
-        wait_until("openbox to manage the screen", managing, timeout=15)
+        wait_until(f"{name} to manage the screen", managing, timeout=15)

@@ -93,6 +93,44 @@ private slots:
         QCOMPARE(w->platform.setButtonCalls(), buttonSets);
     }
 
+    // A row dragged within the list takes the position that it is dropped
+    // on, the others close up, and it is selected; a drop where it began, or
+    // with a position outside the list, changes nothing.
+    void dragDrop_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("first to last")
+            << 1 << 4 << QStringList{"/b", "/c", "/d", "/a"} << 4 << true;
+        QTest::newRow("last to first")
+            << 4 << 1 << QStringList{"/d", "/a", "/b", "/c"} << 1 << true;
+        QTest::newRow("one down") << 2 << 3 << QStringList{"/a", "/c", "/b", "/d"} << 3 << true;
+        QTest::newRow("one up") << 3 << 2 << QStringList{"/a", "/c", "/b", "/d"} << 2 << true;
+        QTest::newRow("where it began")
+            << 2 << 2 << QStringList{"/a", "/b", "/c", "/d"} << 2 << false;
+        QTest::newRow("past the end")
+            << 2 << 5 << QStringList{"/a", "/b", "/c", "/d"} << 2 << false;
+        QTest::newRow("from nowhere")
+            << 0 << 1 << QStringList{"/a", "/b", "/c", "/d"} << 2 << false;
+    }
+    void dragDrop() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, after);
+        QFETCH(int, selectedAfter);
+        QFETCH(bool, rebuilt);
+        setList({"/a", "/b", "/c", "/d"}, 2);
+        const int clears = w->platform.clearListCalls();
+        const int buttonSets = w->platform.setButtonCalls();
+        w->form.PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
+        QCOMPARE(toQt(w->platform.items()), after);
+        QCOMPARE(w->platform.selection(), selectedAfter);
+        QCOMPARE(w->platform.clearListCalls(), clears + (rebuilt ? 1 : 0));
+        QCOMPARE(w->platform.setButtonCalls(), buttonSets);
+    }
+
     // Positions next to 32767 must not wrap.
     void editAtTheLimit() {
         std::vector<std::u16string> items;

@@ -13,13 +13,25 @@ namespace {
 
 using Kind = FakeEngine::Call::Kind;
 
-// "dev:inode" as a table writes it; "" for a path that names no file.
-void setIdentity(FakePlatform &platform, const QString &path, const QString &identity) {
-    if (identity.isEmpty()) {
+FileIdentity identityOf(const QString &text) {
+    const QStringList parts = text.split(u':');
+    return {parts[0].toULongLong(), parts[1].toULongLong()};
+}
+
+// "dev:inode" as a table writes it, followed by "=dev:inode+dev:inode" for
+// the file's identities under other names; "" for a path that names no file.
+void setIdentity(FakePlatform &platform, const QString &path, const QString &identities) {
+    if (identities.isEmpty()) {
         return;
     }
-    const QStringList parts = identity.split(u':');
-    platform.setFileIdentity(toU16(path), {parts[0].toULongLong(), parts[1].toULongLong()});
+    const QStringList parts = identities.split(u'=');
+    std::vector<FileIdentity> aliases;
+    if (parts.size() > 1) {
+        for (const QString &alias : parts[1].split(u'+')) {
+            aliases.push_back(identityOf(alias));
+        }
+    }
+    platform.setFileIdentity(toU16(path), identityOf(parts[0]), std::move(aliases));
 }
 
 // The engine's calls as "open <path> <mode> <overwrite>", "copy <path>", "close".
@@ -85,6 +97,18 @@ private slots:
         QTest::newRow("same inode on another device")
             << QStringList{"/w/a"} << QStringList{"1:7"} << "/x/a"
             << "2:7" << false;
+        QTest::newRow("an item through an overlay, the output in its layer")
+            << QStringList{"/w/a", "/m/a"} << QStringList{"1:1", "9:5=1:5"} << "/lower/a"
+            << "1:5=9:5" << true;
+        QTest::newRow("the output through an overlay, an item in its layer")
+            << QStringList{"/upper/a"} << QStringList{"1:6"} << "/m/a"
+            << "9:6=1:6+1:5" << true;
+        QTest::newRow("an item in a layer, known as such from its side alone")
+            << QStringList{"/upper/a"} << QStringList{"1:6=9:6"} << "/m/a"
+            << "9:6" << true;
+        QTest::newRow("two layers that show as one overlay file")
+            << QStringList{"/lower/a"} << QStringList{"1:5=9:6"} << "/upper/a"
+            << "1:6=9:6" << false;
         QTest::newRow("output names no file yet")
             << QStringList{"/w/a"} << QStringList{"1:7"} << "/w/new"
             << "" << false;

@@ -96,8 +96,9 @@ if(NOT complaints STREQUAL "")
 endif()
 file(READ "${desktop}" entry)
 set(entry "\n${entry}")
-foreach(line "Exec=ravelox" "Icon=ravelox" "Terminal=false" "Categories=Utility;"
-        "Type=Application")
+# Open With hands over the chosen files, and is offered for any file.
+foreach(line "Exec=ravelox %F" "MimeType=application/octet-stream;" "Icon=ravelox"
+        "Terminal=false" "Categories=Utility;" "Type=Application")
     string(FIND "${entry}" "\n${line}\n" at)
     if(at EQUAL -1)
         fail("${desktop} lacks the line '${line}'")

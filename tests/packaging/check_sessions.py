@@ -53,8 +53,17 @@ def program_environment(work, **extra):
 
 
 def on_wayland(program, work, screenshot):
-    runtime = tempfile.mkdtemp(prefix="xdg-", dir=work)
-    os.chmod(runtime, 0o700)
+    # weston's socket goes into its runtime folder, and a socket's path has
+    # room for 107 bytes, which a deep build tree may take alone: the folder
+    # is a short one in /tmp.
+    runtime = tempfile.mkdtemp(prefix="rvx-", dir="/tmp")
+    try:
+        show_on_weston(program, work, runtime, screenshot)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+def show_on_weston(program, work, runtime, screenshot):
     log = open(os.path.join(work, "weston.log"), "w")
     # --debug lets weston-screenshooter take the picture.
     weston = subprocess.Popen(

@@ -55,8 +55,9 @@ void FakePlatform::markDirectory(const std::u16string &path) {
     directories_.push_back(path);
 }
 
-void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity identity) {
-    identities_[path] = identity;
+void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity identity,
+                                   std::vector<FileIdentity> aliases) {
+    identities_[path] = FileIdentities{identity, std::move(aliases)};
 }
 
 double FakePlatform::textBoxWidth(TextBox box) const {
@@ -182,7 +183,7 @@ bool FakePlatform::isDirectory(const std::u16string &path) {
     return std::find(directories_.begin(), directories_.end(), path) != directories_.end();
 }
 
-std::optional<FileIdentity> FakePlatform::fileIdentity(const std::u16string &path) {
+std::optional<FileIdentities> FakePlatform::fileIdentities(const std::u16string &path) {
     const auto found = identities_.find(path);
     if (found == identities_.end()) {
         return std::nullopt;

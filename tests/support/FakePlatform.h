@@ -55,7 +55,8 @@ public:
 
     // What the file system answers.
     void markDirectory(const std::u16string &path);
-    void setFileIdentity(const std::u16string &path, FileIdentity identity);
+    void setFileIdentity(const std::u16string &path, FileIdentity identity,
+                         std::vector<FileIdentity> aliases = {});
 
     // What the logic left, and what it did.
     const std::u16string &title() const { return title_; }
@@ -110,7 +111,7 @@ public:
     int16_t checkBoxValue() override { return checkBox_; }
     void setButtonEnabled(CommandButton button, bool enabled) override;
     bool isDirectory(const std::u16string &path) override;
-    std::optional<FileIdentity> fileIdentity(const std::u16string &path) override;
+    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -132,7 +133,7 @@ private:
     std::vector<Column> columns_;
     bool sortingOff_ = false;
     std::vector<std::u16string> directories_;
-    std::map<std::u16string, FileIdentity> identities_;
+    std::map<std::u16string, FileIdentities> identities_;
 
     std::vector<std::u16string> messages_;
     std::vector<std::string> misuses_;

@@ -20,9 +20,9 @@ std::unique_ptr<QMimeData> localFiles(const QStringList &paths) {
     return data;
 }
 
-Outcome deliver(QWidget *target, const QMimeData &data) {
-    const QPoint at = target->rect().center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction;
+Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> where) {
+    const QPoint at = where.value_or(target->rect().center());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
     Outcome outcome;
 
     QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);

@@ -5,7 +5,10 @@
 #include <QMimeData>
 #include <QStringList>
 
+#include <QPoint>
+
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +23,7 @@ struct Outcome {
 // text/uri-list data of the given local paths, as file managers send it.
 std::unique_ptr<QMimeData> localFiles(const QStringList &paths);
 
-Outcome deliver(QWidget *target, const QMimeData &data);
+// At the target's centre unless told where.
+Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> at = {});
 
 } // namespace FileDrop

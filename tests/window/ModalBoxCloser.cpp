@@ -24,8 +24,13 @@ void ModalBoxCloser::closeActiveBox() {
     }
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (box == nullptr) {
-        // Not a message box: close it anyway so that no test waits forever.
-        modal->close();
+        // Not a message box: close it anyway so that no test waits forever,
+        // unless the test handles it.
+        if (otherModals_) {
+            otherModals_(modal);
+        } else {
+            modal->close();
+        }
         return;
     }
     shown_.append(

@@ -9,16 +9,27 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
+class QWidget;
+
 class ModalBoxCloser {
 public:
     ModalBoxCloser();
 
     const QList<ShownMessage> &shown() const { return shown_; }
     QStringList texts() const;
+    // Given every other modal window (a file dialog) while it is the active
+    // one, instead of closing it. The handler may run again for the same
+    // window until it closes.
+    void handleOtherModals(std::function<void(QWidget *)> handler) {
+        otherModals_ = std::move(handler);
+    }
 
 private:
     void closeActiveBox();
 
     QTimer timer_;
     QList<ShownMessage> shown_;
+    std::function<void(QWidget *)> otherModals_;
 };

@@ -1,13 +1,21 @@
 // File names that are not valid UTF-8 go from a drop through the list and
 // the proposal into a mode-1 merge byte for byte, through the real
 // libRavelox.so; only the screen shows a stand-in for the stray bytes.
+#include "FileDrop.h"
 #include "PathCodec.h"
+#include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "WindowTest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fcntl.h>
@@ -67,6 +75,8 @@ private slots:
     void namesSurviveFromDropToMerge_data();
     void namesSurviveFromDropToMerge();
     void editingTheProposalKeepsItsBytes();
+    void editsKeepEveryByteTheyDidNotTouch_data();
+    void editsKeepEveryByteTheyDidNotTouch();
     void filesOnAnotherHostAreNoFiles();
     void aRefusedFolderIsNamedWithStandIns();
 
@@ -74,6 +84,8 @@ private:
     QByteArray folder() const { return QFile::encodeName(dir_->path()) + '/'; }
     QStringList shownPaths(const QStringList &names) const;
     void mergeInModeOne();
+    // One step of an edit table on PathOut.
+    void act(PathTextBox *box, const QString &step);
 };
 
 QStringList WindowNamesTest::shownPaths(const QStringList &names) const {
@@ -176,6 +188,137 @@ void WindowNamesTest::editingTheProposalKeepsItsBytes() {
     mergeInModeOne();
     QTRY_COMPARE(readFile(folder() + "caf\xE9.out"),
                  modeOneBlock(folder() + "caf\xE9.txt") + "coffee\n");
+}
+
+void WindowNamesTest::act(PathTextBox *box, const QString &step) {
+    const QMap<QString, Qt::Key> keys{{"home", Qt::Key_Home},     {"end", Qt::Key_End},
+                                      {"left", Qt::Key_Left},     {"right", Qt::Key_Right},
+                                      {"delete", Qt::Key_Delete}, {"backspace", Qt::Key_Backspace}};
+    const QMap<QString, QKeySequence::StandardKey> commands{
+        {"undo", QKeySequence::Undo},   {"redo", QKeySequence::Redo},
+        {"cut", QKeySequence::Cut},     {"copy", QKeySequence::Copy},
+        {"paste", QKeySequence::Paste}, {"all", QKeySequence::SelectAll}};
+    if (keys.contains(step)) {
+        QTest::keyClick(box, keys[step]);
+    } else if (step == "shift+right") {
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    } else if (commands.contains(step)) {
+        QTest::keySequence(box, QKeySequence(commands[step]));
+    } else if (step.startsWith("type:")) {
+        // As a keyboard layout or an input method sends any character.
+        for (const QChar c : step.sliced(5)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &press);
+        }
+    } else if (step.startsWith("clip:")) {
+        QGuiApplication::clipboard()->setText(step.sliced(5));
+    } else if (step.startsWith("menu:")) {
+        // Picks the command of the box's context menu by its words.
+        bool picked = false;
+        QTimer::singleShot(0, box, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu != nullptr) {
+                for (QAction *action : menu->actions()) {
+                    if (action->text().section(u'\t', 0, 0).remove(u'&') == step.sliced(5) &&
+                        action->isEnabled()) {
+                        picked = true;
+                        action->trigger();
+                    }
+                }
+                menu->close();
+            }
+        });
+        const QPoint at = box->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, box->mapToGlobal(at));
+        QCoreApplication::sendEvent(box, &event);
+        QVERIFY2(picked, qPrintable(step));
+    } else if (step.startsWith("drop:")) {
+        // Text from another box of the program, its bytes given in hex.
+        const QByteArray bytes = QByteArray::fromHex(step.sliced(5).toLatin1());
+        QMimeData data;
+        data.setText(PathCodec::displayText(PathCodec::decode(bytes)));
+        data.setData(PathTextBox::kBytesType, bytes);
+        QVERIFY(FileDrop::deliver(box, data).dropAccepted);
+    } else {
+        QFAIL(qPrintable("no such step: " + step));
+    }
+}
+
+void WindowNamesTest::editsKeepEveryByteTheyDidNotTouch_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArray>("after");
+
+    const QStringList toTheStandIn{"home", "right", "right", "right"};
+    QTest::newRow("undo of a deleted stand-in")
+        << QByteArray("caf\xE9.mrg") << toTheStandIn + QStringList{"delete", "undo"}
+        << QByteArray("caf\xE9.mrg");
+    QTest::newRow("redo of the deletion, then undo")
+        << QByteArray("caf\xE9.mrg") << toTheStandIn + QStringList{"delete", "undo", "redo"}
+        << QByteArray("caf.mrg");
+    QTest::newRow("undo twice over typing and a deletion")
+        << QByteArray("caf\xE9.mrg")
+        << toTheStandIn + QStringList{"delete", "end", "type:x", "undo", "undo"}
+        << QByteArray("caf\xE9.mrg");
+    QTest::newRow("cut and paste of a stand-in")
+        << QByteArray("caf\xE9.mrg")
+        << toTheStandIn + QStringList{"shift+right", "cut", "end", "paste"}
+        << QByteArray("caf.mrg\xE9");
+    QTest::newRow("copy and paste of the whole text")
+        << QByteArray("caf\xE9.mrg") << QStringList{"all", "copy", "end", "paste"}
+        << QByteArray("caf\xE9.mrgcaf\xE9.mrg");
+    QTest::newRow("paste of the whole text over itself")
+        << QByteArray("caf\xE9.mrg") << QStringList{"all", "copy", "paste"}
+        << QByteArray("caf\xE9.mrg");
+    QTest::newRow("undo of a paste")
+        << QByteArray("caf\xE9.mrg") << QStringList{"all", "cut", "paste", "paste", "undo"}
+        << QByteArray("caf\xE9.mrg");
+    QTest::newRow("undo and redo from the context menu")
+        << QByteArray("caf\xE9.mrg")
+        << toTheStandIn + QStringList{"delete", "menu:Undo", "menu:Redo", "menu:Undo"}
+        << QByteArray("caf\xE9.mrg");
+    QTest::newRow("cut and paste from the context menu")
+        << QByteArray("caf\xE9.mrg")
+        << toTheStandIn + QStringList{"shift+right", "menu:Cut", "end", "menu:Paste"}
+        << QByteArray("caf.mrg\xE9");
+    QTest::newRow("delete the first of two stand-ins")
+        << QByteArray("x\xFE\xFF") << QStringList{"home", "right", "delete"} << QByteArray("x\xFF");
+    QTest::newRow("backspace over the first of two stand-ins")
+        << QByteArray("x\xFE\xFF") << QStringList{"home", "right", "right", "backspace"}
+        << QByteArray("x\xFF");
+    QTest::newRow("backspace over the second of two stand-ins")
+        << QByteArray("x\xFE\xFF") << QStringList{"end", "backspace"} << QByteArray("x\xFE");
+    QTest::newRow("typing between two stand-ins")
+        << QByteArray("x\xFE\xFF") << QStringList{"home", "right", "right", "type:a"}
+        << QByteArray("x\xFE"
+                      "a\xFF");
+    QTest::newRow("cut of the second stand-in, pasted before the first")
+        << QByteArray("x\xFE\xFF")
+        << QStringList{"end", "left", "shift+right", "cut", "left", "paste"}
+        << QByteArray("x\xFF\xFE");
+    QTest::newRow("a typed U+FFFD is that character")
+        << QByteArray("x\xFE") << QStringList{"end", "type:" + QString(QChar(0xFFFD))}
+        << QByteArray("x\xFE\xEF\xBF\xBD");
+    QTest::newRow("text from outside, as UTF-8")
+        << QByteArray("x\xFE")
+        << QStringList{"clip:" + QString(QChar(0xFFFD)) + QStringLiteral("é"), "end", "paste"}
+        << QByteArray("x\xFE\xEF\xBF\xBD\xC3\xA9");
+    QTest::newRow("a dropped piece of a path")
+        << QByteArray("x\xFE") << QStringList{"end", "drop:ffe9"} << QByteArray("x\xFE\xFF\xE9");
+}
+
+void WindowNamesTest::editsKeepEveryByteTheyDidNotTouch() {
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, after);
+    PathTextBox *box = w_->controls().PathOut;
+    box->setPath(PathCodec::decode(before));
+    box->setFocus();
+    for (const QString &step : steps) {
+        act(box, step);
+        QCOMPARE(box->text(), PathCodec::displayText(box->path()));
+    }
+    QCOMPARE(PathCodec::encode(box->path()), after);
 }
 
 void WindowNamesTest::filesOnAnotherHostAreNoFiles() {

@@ -1,5 +1,6 @@
-#include "DirectoryTest.h"
+#include "DirectoryProbe.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <functional>
 #include <string_view>
@@ -19,7 +20,7 @@ std::size_t hashOf(QByteArrayView name) {
 
 } // namespace
 
-bool DirectoryTest::isDirectory(const QByteArray &path) {
+bool DirectoryProbe::isDirectory(const QByteArray &path) {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0 || slash == path.size() - 1) {
         return statSaysDirectory(path);
@@ -27,12 +28,10 @@ bool DirectoryTest::isDirectory(const QByteArray &path) {
     const QByteArrayView folder =
         slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
     if (folder != folder_) {
-        // A lone path is cheaper to examine than its folder to read.
         forget();
         folder_ = folder.toByteArray();
-        return statSaysDirectory(path);
     }
-    if (!listed_ && !readListing()) {
+    if (!listed_ && !(listingPays() && readListing())) {
         return statSaysDirectory(path);
     }
     switch (typeOf(QByteArrayView(path).sliced(slash + 1))) {
@@ -46,16 +45,38 @@ bool DirectoryTest::isDirectory(const QByteArray &path) {
     }
 }
 
-void DirectoryTest::forget() {
+void DirectoryProbe::forget() {
     folder_.clear();
+    asked_ = 0;
+    worthListing_ = 0;
     listed_ = false;
     names_.clear();
     slots_.clear();
 }
 
-bool DirectoryTest::readListing() {
+bool DirectoryProbe::listingPays() {
+    ++asked_;
+    if (worthListing_ < 0 || asked_ < kPathsWorthAListing) {
+        return false;
+    }
+    if (worthListing_ == 0) {
+        // A folder's size grows with its entries on every common file
+        // system, though by how much per entry differs.
+        struct stat st;
+        if (::stat(folder_.constData(), &st) != 0) {
+            worthListing_ = -1;
+            return false;
+        }
+        worthListing_ = std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
+    }
+    return asked_ >= worthListing_;
+}
+
+bool DirectoryProbe::readListing() {
     DIR *dir = ::opendir(folder_.constData());
     if (dir == nullptr) {
+        // Each of the folder's paths costs a stat, as it would without it.
+        worthListing_ = -1;
         return false;
     }
     // The names first, then the table: it needs their number for its size.
@@ -85,7 +106,7 @@ bool DirectoryTest::readListing() {
     return true;
 }
 
-unsigned char DirectoryTest::typeOf(QByteArrayView name) const {
+unsigned char DirectoryProbe::typeOf(QByteArrayView name) const {
     const std::size_t mask = slots_.size() - 1;
     const std::size_t hash = hashOf(name);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);

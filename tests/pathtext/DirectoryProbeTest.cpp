@@ -1,6 +1,6 @@
-// The directory test that reads a folder once gives, path for path, the
-// answer of one stat per path.
-#include "DirectoryTest.h"
+// The directory probe, whether it reads a folder or not, gives path for path
+// the answer of one stat per path, and reads a folder only for enough paths.
+#include "DirectoryProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ bool statSays(const QByteArray &path) {
 
 } // namespace
 
-class DirectoryTestTest : public QObject {
+class DirectoryProbeTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -69,10 +69,18 @@ private slots:
                   f + "file.txt/"};
     }
 
-    // Many paths of one folder in a row (the listing answers), then each
-    // after a path of another folder (stat answers), then a mix.
+    // Each path after enough of its folder's to have it read (the listing
+    // answers), many paths of one folder in a row, each after a path of
+    // another folder (stat answers), then a mix.
     void answersAsStatDoes_data() {
         QTest::addColumn<QList<QByteArray>>("order");
+        QList<QByteArray> listed;
+        for (const QByteArray &path : std::as_const(paths_)) {
+            for (int i = 0; i <= DirectoryProbe::kPathsWorthAListing; ++i) {
+                listed << path;
+            }
+        }
+        QTest::newRow("each after a listing of its folder") << listed;
         QTest::newRow("one folder, in a row") << paths_;
         QList<QByteArray> alternating;
         for (const QByteArray &path : std::as_const(paths_)) {
@@ -90,25 +98,68 @@ private slots:
 
     void answersAsStatDoes() {
         QFETCH(QList<QByteArray>, order);
-        DirectoryTest test;
+        DirectoryProbe test;
         for (const QByteArray &path : std::as_const(order)) {
             QVERIFY2(test.isDirectory(path) == statSays(path), path.constData());
         }
+    }
+
+    // A few paths of a large folder cost a stat each; as many paths of a
+    // small folder as pay for it, or a share of a large one, have it read.
+    void readsOnlyWhatPays_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("read");
+        const int fewest = DirectoryProbe::kPathsWorthAListing;
+        QTest::newRow("2 of a large folder") << 8000 << 2 << false;
+        QTest::newRow("the fewest but one of a small folder") << 100 << fewest - 1 << false;
+        QTest::newRow("the fewest of a small folder") << 100 << fewest << true;
+        QTest::newRow("the fewest of a large folder") << 8000 << fewest << false;
+        QTest::newRow("all of a large folder") << 8000 << 8000 << true;
+    }
+
+    void readsOnlyWhatPays() {
+        QFETCH(int, entries);
+        QFETCH(int, asked);
+        QFETCH(bool, read);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + "/entry-";
+        for (int i = 0; i < entries; ++i) {
+            const QByteArray path = base + QByteArray::number(i);
+            if (i % 7 == 0) {
+                QCOMPARE(::mkdir(path.constData(), 0755), 0);
+            } else {
+                QFile file(QFile::decodeName(path));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        DirectoryProbe probe;
+        for (int i = 0; i < asked; ++i) {
+            const QByteArray path = base + QByteArray::number(i * (entries / asked));
+            QVERIFY2(probe.isDirectory(path) == statSays(path), path.constData());
+        }
+        QCOMPARE(probe.holdsListing(), read);
     }
 
     // A listing held over a change of the folder would answer wrongly; once
     // forgotten, the folder is read afresh.
     void forgottenListingIsReadAfresh() {
         const QByteArray f = QFile::encodeName(root_.path()) + "/f/";
-        DirectoryTest test;
-        QVERIFY(!test.isDirectory(f + "file.txt"));
+        DirectoryProbe test;
+        for (int i = 0; i < DirectoryProbe::kPathsWorthAListing; ++i) {
+            QVERIFY(!test.isDirectory(f + "file.txt"));
+        }
         QVERIFY(!test.isDirectory(f + "later"));
         QVERIFY(test.holdsListing());
         QCOMPARE(::mkdir(f + "later", 0755), 0);
         test.forget();
         QVERIFY(!test.holdsListing());
-        QVERIFY(!test.isDirectory(f + "file.txt"));
+        for (int i = 0; i < DirectoryProbe::kPathsWorthAListing; ++i) {
+            QVERIFY(!test.isDirectory(f + "file.txt"));
+        }
         QVERIFY(test.isDirectory(f + "later"));
+        QVERIFY(test.holdsListing());
         QCOMPARE(::rmdir(f + "later"), 0);
     }
 
@@ -117,5 +168,5 @@ private:
     QList<QByteArray> paths_;
 };
 
-QTEST_APPLESS_MAIN(DirectoryTestTest)
-#include "DirectoryTestTest.moc"
+QTEST_APPLESS_MAIN(DirectoryProbeTest)
+#include "DirectoryProbeTest.moc"

@@ -1,8 +1,9 @@
 // Whether paths name directories, as stat says, with far fewer calls for the
-// many paths of one folder that a drop brings: from the second path in a row
-// in the same folder on, the folder is read once and each entry's type taken
-// from the listing; only links, entries of unknown type and names that the
-// listing lacks cost a stat of their own.
+// many paths of one folder that a drop brings. Paths cost one stat each until
+// so many in a row lie in one folder that reading it once is cheaper: from
+// then on each entry's type is taken from the listing, and only links,
+// entries of unknown type and names that the listing lacks cost a stat of
+// their own. A drop of a few files from a large folder never reads it.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class DirectoryTest {
+class DirectoryProbe {
 public:
     // path: the file system's bytes. A path that cannot be examined is no
     // directory.
@@ -19,6 +20,15 @@ public:
     // Forgets the folder listing, which only holds while nothing else runs.
     void forget();
     bool holdsListing() const { return listed_; }
+
+    // The fewest paths in a row in one folder that have it read, however
+    // small the folder.
+    static constexpr int kPathsWorthAListing = 64;
+    // A larger folder is read only once the paths asked about in a row reach
+    // its size in bytes divided by this, about one path in thirty of its
+    // entries: a few paths never pay for a large folder, and a drop of all of
+    // them costs little more than the listing alone.
+    static constexpr qint64 kFolderBytesPerPath = 1024;
 
 private:
     // One slot of the open-addressing table: the upper half of the name's
@@ -31,11 +41,19 @@ private:
         unsigned char type;
     };
 
+    // Whether the paths asked about so far, the last one included, pay for
+    // reading their folder.
+    bool listingPays();
     bool readListing();
     // The d_type of a name in the listing; nothing found is DT_UNKNOWN.
     unsigned char typeOf(QByteArrayView name) const;
 
     QByteArray folder_;
+    // Paths asked about in a row in folder_, and how many it takes to read
+    // it (found once the fewest are reached; -1 once the folder cannot be
+    // read).
+    qint64 asked_ = 0;
+    qint64 worthListing_ = 0;
     bool listed_ = false;
     // The names one after another, and the table that finds them: a probe
     // reads its slot and, for the right one, the name; nothing else.

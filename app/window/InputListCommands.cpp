@@ -1,0 +1,78 @@
+#include "InputListCommands.h"
+
+#include "CopiedFiles.h"
+#include "FormMain.h"
+#include "InputFileDialog.h"
+#include "InputListMenu.h"
+#include "InputListModel.h"
+#include "InputListView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QSysInfo>
+
+InputListCommands::InputListCommands(QWidget *window, const WindowControls &controls,
+                                     FormMain &form, Runner run)
+    : QObject(window), window_(window), controls_(controls), form_(form), run_(std::move(run)) {
+    buildMenu();
+    InputListView *list = controls_.PathInList;
+    auto *paste = new QAction(list);
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(paste);
+    connect(paste, &QAction::triggered, this, [this] { run_([this] { pasteCopiedFiles(); }); });
+    list->setRowDropHandler([this](int from, int to) {
+        run_([this, from, to] {
+            form_.PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
+        });
+    });
+}
+
+void InputListCommands::buildMenu() {
+    auto *menu = new InputListMenu(controls_.PathInList);
+    FormMain *form = &form_;
+    auto command = [this, menu](const QString &text, QToolButton *button,
+                                std::function<void()> handler, const QKeySequence &key = {}) {
+        menu->addCommand(
+            text, button, [this, handler = std::move(handler)] { run_(handler); }, key);
+    };
+    command(
+        QStringLiteral("Add Files…"), nullptr, [this] { addFilesFromDialog(); },
+        QKeySequence(Qt::Key_Insert));
+    menu->addSeparator();
+    command(
+        QStringLiteral("Move Up"), controls_.CmdUp, [form] { form->CmdUp_Click(); },
+        QKeySequence(Qt::ALT | Qt::Key_Up));
+    command(
+        QStringLiteral("Move Down"), controls_.CmdDown, [form] { form->CmdDown_Click(); },
+        QKeySequence(Qt::ALT | Qt::Key_Down));
+    command(QStringLiteral("Sort Ascending"), controls_.CmdSort0,
+            [form] { form->CmdSort_Click(0); });
+    command(QStringLiteral("Sort Descending"), controls_.CmdSort1,
+            [form] { form->CmdSort_Click(1); });
+    menu->addSeparator();
+    command(
+        QStringLiteral("Remove"), controls_.CmdDelete, [form] { form->CmdDelete_Click(); },
+        QKeySequence(Qt::Key_Delete));
+    command(QStringLiteral("Clear List"), controls_.CmdReset, [form] { form->CmdReset_Click(); });
+    controls_.PathInList->setContextMenu(menu);
+}
+
+void InputListCommands::addFilesFromDialog() {
+    const int count = controls_.inputList->rowCount();
+    const std::u16string last = count > 0 ? controls_.inputList->text(count - 1) : std::u16string();
+    std::optional<std::vector<std::u16string>> chosen = InputFileDialog::choose(window_, last);
+    if (chosen) {
+        form_.PathInList_OLEDragDrop(std::move(*chosen));
+    }
+}
+
+// A paste that names no file is no drop: it does nothing.
+void InputListCommands::pasteCopiedFiles() {
+    std::vector<std::u16string> files =
+        CopiedFiles::paths(QApplication::clipboard()->mimeData(), QSysInfo::machineHostName());
+    if (!files.empty()) {
+        form_.PathInList_OLEDragDrop(std::move(files));
+    }
+}
