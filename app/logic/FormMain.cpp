@@ -67,13 +67,21 @@ void FormMain::Form_Load() {
 
 void FormMain::Form_Resize() {
     // A toolkit may report sizes while the window is being built; the layout
-    // needs the sizes that start-up remembers.
+    // needs the sizes that start-up remembers. A resize during a merge is
+    // laid out once the merge has ended.
+    if (merging_) {
+        resizedDuringMerge_ = true;
+        return;
+    }
     if (loaded_) {
         ArrangeControls();
     }
 }
 
 void FormMain::CmdExit_Click() {
+    if (merging_) {
+        return;
+    }
     platform_.endProgram();
 }
 
@@ -144,7 +152,23 @@ bool FormMain::OutputIsAnInput() {
     });
 }
 
+// The engine's calls may let other events in while they run (the window
+// stays alive during a long merge): every handler returns at once then, so
+// that each event is still handled to its end before the next.
 void FormMain::CmdGo_Click() {
+    if (merging_) {
+        return;
+    }
+    merging_ = true;
+    MergeInputs();
+    merging_ = false;
+    if (resizedDuringMerge_) {
+        resizedDuringMerge_ = false;
+        Form_Resize();
+    }
+}
+
+void FormMain::MergeInputs() {
     if (OutputIsAnInput()) {
         platform_.messageBox(u"Error: Input File = Output File");
         return;
@@ -166,14 +190,22 @@ void FormMain::CmdGo_Click() {
     if (engine_.myCFileClose() != 0) {
         platform_.messageBox(u"Error: Close File");
     }
-    if (run.end == CopyRun::End::Cancelled) {
-        platform_.messageBox(u"Merge cancelled: " + output + u" holds the first " +
-                             DecimalText(run.copied) + u" of " + DecimalText(inputs.size()) +
-                             u" files.");
+    if (run.end == CopyRun::End::Cancelled || run.end == CopyRun::End::Stopped) {
+        const std::u16string held = u"Merge cancelled: " + output + u" holds the first " +
+                                    DecimalText(run.copied) + u" of " + DecimalText(inputs.size()) +
+                                    u" files";
+        if (run.end == CopyRun::End::Cancelled) {
+            platform_.messageBox(held + u".");
+        } else {
+            platform_.messageBox(held + u" and part of file " + DecimalText(run.copied + 1) + u".");
+        }
     }
 }
 
 void FormMain::CmdSort_Click(int16_t index) {
+    if (merging_) {
+        return;
+    }
     SortInputList(index);
 }
 
@@ -185,6 +217,9 @@ void FormMain::SortInputList(int16_t direction) {
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
+    if (merging_) {
+        return;
+    }
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
     const bool listWasEmpty = count == 0;
@@ -228,6 +263,9 @@ void FormMain::ProposeOutputPath() {
 }
 
 void FormMain::CmdDelete_Click() {
+    if (merging_) {
+        return;
+    }
     const int16_t selected = platform_.selectedItem();
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && selected <= count) {
@@ -245,16 +283,25 @@ void FormMain::CmdDelete_Click() {
 }
 
 void FormMain::CmdReset_Click() {
+    if (merging_) {
+        return;
+    }
     platform_.clearList();
     platform_.setTextBoxText(TextBox::PathOut, u"");
     UpdateCommandStates();
 }
 
 void FormMain::CmdUp_Click() {
+    if (merging_) {
+        return;
+    }
     MoveSelectedItem(-1);
 }
 
 void FormMain::CmdDown_Click() {
+    if (merging_) {
+        return;
+    }
     MoveSelectedItem(1);
 }
 

@@ -35,6 +35,9 @@ public:
     // `to`; both positions are 1-based.
     void PathInList_DragDrop(int16_t from, int16_t to);
 
+    // Whether the merge command is under way; the handlers do nothing then.
+    bool merging() const { return merging_; }
+
     // Procedures of the window.
     void InitMainWindow();
     void ArrangeControls();
@@ -45,12 +48,16 @@ public:
     void MoveSelectedItem(int16_t direction);
 
 private:
+    void MergeInputs();
     bool OutputIsAnInput();
     void ProposeOutputPath();
 
     PlatformOperations &platform_;
     MergeEngine &engine_;
     bool loaded_ = false;
+    // While the merge command runs, the handlers do nothing.
+    bool merging_ = false;
+    bool resizedDuringMerge_ = false;
 
     int16_t InitialFormWidth = 0;
     int16_t InitialFormHeight = 0;

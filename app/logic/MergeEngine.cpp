@@ -6,7 +6,8 @@ CopyRun MergeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
 
 CopyRun MergeEngine::copyEach(MergeEngine &engine, const std::vector<std::u16string> &paths,
                               const std::function<bool()> &cancelled,
-                              const std::function<void(std::size_t)> &starting) {
+                              const std::function<void(std::size_t)> &starting,
+                              const std::function<bool()> &stopAsked) {
     CopyRun run;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (cancelled && cancelled()) {
@@ -17,7 +18,9 @@ CopyRun MergeEngine::copyEach(MergeEngine &engine, const std::vector<std::u16str
             starting(i);
         }
         if (engine.myCFileCopy(paths[i]) != 0) {
-            run.end = CopyRun::End::CopyFailed;
+            // The program asked for this failure: the user cancelled.
+            const bool stopped = stopAsked && stopAsked();
+            run.end = stopped ? CopyRun::End::Stopped : CopyRun::End::CopyFailed;
             return run;
         }
         run.copied = i + 1;

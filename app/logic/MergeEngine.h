@@ -16,6 +16,10 @@ public:
     virtual int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) = 0;
     virtual int16_t myCFileCopy(const std::u16string &path) = 0;
     virtual int16_t myCFileClose() = 0;
+    // Asks the running copy to stop before its next chunk; the one call that
+    // may come from another thread while a copy runs. A stopped copy fails.
+    // False when the engine cannot stop a copy, which then runs to its end.
+    virtual bool myCFileStop() { return false; }
 
     // The merge's whole copy loop as one operation: myCFileCopy for each
     // path in order, up to the first that fails. An implementation may run
@@ -25,8 +29,10 @@ public:
 
 protected:
     // The loop itself. `cancelled` is asked before each copy; `starting` is
-    // told the 0-based index of each copy before it is made.
+    // told the 0-based index of each copy before it is made; `stopAsked`,
+    // after a copy failed, tells whether it was asked to stop.
     static CopyRun copyEach(MergeEngine &engine, const std::vector<std::u16string> &paths,
                             const std::function<bool()> &cancelled,
-                            const std::function<void(std::size_t)> &starting);
+                            const std::function<void(std::size_t)> &starting,
+                            const std::function<bool()> &stopAsked = {});
 };

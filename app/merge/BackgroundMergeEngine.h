@@ -1,51 +1,43 @@
-// The engine's calls made on a worker thread, one call (or the whole copy
-// loop) at a time, while the user-interface thread runs a nested event loop:
-// the window repaints and answers the window manager, refuses the user's
-// input, and once a call has run for half a second shows the merge's
-// progress with a Cancel button. The caller sees the calls return as if
-// they had been made on its own thread.
+// The engine's calls made off the user-interface thread, one call (or the
+// whole copy loop) at a time, with the merge's progress over the window and
+// its Cancel, which stops the running copy part-way where the engine can,
+// and otherwise between copies. The caller sees the calls return as if they had
+// been made on its own thread.
 #pragma once
 
+#include "BackgroundCall.h"
 #include "MergeEngine.h"
-#include "MergeProgressDialog.h"
+#include "MergeProgress.h"
 
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QString>
-#include <QTimer>
-
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 
-class MergeProgressMeter;
 class QWidget;
 
 class BackgroundMergeEngine : public MergeEngine {
 public:
-    static constexpr std::chrono::milliseconds kShowAfter{500};
-    static constexpr std::chrono::milliseconds kSampleEvery{100};
-    static constexpr std::chrono::milliseconds kOfferEndAfter{2000};
-
-    // Calls `engine` for `window`, over which the progress shows.
-    BackgroundMergeEngine(MergeEngine &engine, QWidget *window);
+    // Calls `engine`; showOver() names the window before the first call.
+    explicit BackgroundMergeEngine(MergeEngine &engine);
     ~BackgroundMergeEngine() override;
 
     BackgroundMergeEngine(const BackgroundMergeEngine &) = delete;
     BackgroundMergeEngine &operator=(const BackgroundMergeEngine &) = delete;
 
-    // The benchmark's reference: every call on the calling thread, with no
-    // event loop, no progress and no cancel.
-    void setCallsOnUiThread(bool onUiThread) { onUiThread_ = onUiThread; }
+    // The window whose input is refused during a call, and over which the
+    // progress shows.
+    void showOver(QWidget &window);
+
     // Whether a call is under way, waited for by the nested event loop.
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return call_ && call_->isRunning(); }
     // Ends the program at once; tests put something else in its place.
     void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
     void endProgram();
+    // Where the progress takes the files' sizes from, on a thread of its own.
+    void setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
+        progress_->setFileSizeProbe(std::move(sizeOf));
+    }
     // The progress dialog, once a call has run long enough to show it.
-    MergeProgressDialog *dialog() const { return dialog_; }
+    MergeProgressDialog *dialog() const { return progress_ ? progress_->dialog() : nullptr; }
 
     int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
@@ -53,32 +45,11 @@ public:
     CopyRun myCFileCopyEach(const std::vector<std::u16string> &paths) override;
 
 private:
-    enum class Step { Opening, Copying, Closing };
-
-    void run(Step step, const std::function<void()> &call);
-    void showProgress();
-    void updateProgress();
-    void cancel();
+    void run(MergeProgress::Step step, const std::vector<std::u16string> *inputs,
+             const std::function<void()> &call);
 
     MergeEngine &engine_;
-    QWidget *window_;
-    bool onUiThread_ = false;
-    bool running_ = false;
     std::function<void()> programEnd_;
-    QPointer<MergeProgressDialog> dialog_;
-
-    // The merge as the progress shows it; the worker writes only the atomics.
-    Step step_ = Step::Opening;
-    QString outputPath_;
-    QByteArray outputName_;
-    const std::vector<std::u16string> *inputs_ = nullptr;
-    bool meterStarted_ = false;
-    std::unique_ptr<MergeProgressMeter> meter_;
-    std::atomic<std::size_t> current_{0};
-    std::atomic<bool> cancelled_{false};
-
-    QTimer showTimer_;
-    QTimer sampleTimer_;
-    QTimer offerEndTimer_;
-    QElapsedTimer clock_;
+    std::unique_ptr<BackgroundCall> call_;
+    std::unique_ptr<MergeProgress> progress_;
 };

@@ -13,6 +13,7 @@ namespace {
 using OpenFunction = decltype(&::myCFileOpen);
 using CopyFunction = decltype(&::myCFileCopy);
 using CloseFunction = decltype(&::myCFileClose);
+using StopFunction = int16_t (*)();
 
 // The path's own bytes, escapes and all; the copy lives for one call.
 QByteArray FileSystemName(const std::u16string &path) {
@@ -57,4 +58,21 @@ int16_t EngineLibrary::myCFileCopy(const std::u16string &path) {
 int16_t EngineLibrary::myCFileClose() {
     auto close = reinterpret_cast<CloseFunction>(bind(close_, "myCFileClose"));
     return close();
+}
+
+// Called while a copy runs on another thread: the library is loaded by then,
+// and only this thread looks the stop function up.
+bool EngineLibrary::myCFileStop() {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    if (!stopLookedUp_) {
+        stop_ = dlsym(handle_, "myCFileStop");
+        stopLookedUp_ = true;
+    }
+    if (stop_ == nullptr) {
+        return false;
+    }
+    reinterpret_cast<StopFunction>(stop_)();
+    return true;
 }

@@ -1,6 +1,8 @@
 // Binds the merge engine by its file name at run time. The library is loaded
 // by the first call that needs it and each function is looked up at its own
-// first call; both then stay for the rest of the run.
+// first call; both then stay for the rest of the run. The stop function is
+// optional: an engine without it cannot stop a copy part-way, and that is
+// no failure.
 #pragma once
 
 #include "MergeEngine.h"
@@ -21,6 +23,7 @@ public:
     int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
+    bool myCFileStop() override;
 
     bool isLoaded() const { return handle_ != nullptr; }
 
@@ -33,4 +36,6 @@ private:
     void *open_ = nullptr;
     void *copy_ = nullptr;
     void *close_ = nullptr;
+    void *stop_ = nullptr;
+    bool stopLookedUp_ = false;
 };

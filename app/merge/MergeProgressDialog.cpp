@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kBarSteps = 1000;
@@ -75,23 +78,44 @@ void MergeProgressDialog::showStep(const QString &step, const QString &path) {
 }
 
 void MergeProgressDialog::showBytes(std::uint64_t done, std::optional<std::uint64_t> total,
-                                    double bytesPerSecond) {
+                                    double bytesPerSecond, std::optional<double> secondsLeft) {
     QString text = dataSize(static_cast<double>(done));
     if (total && *total > 0) {
         bar_->setRange(0, kBarSteps);
         bar_->setValue(static_cast<int>(static_cast<double>(std::min(done, *total)) /
                                         static_cast<double>(*total) * kBarSteps));
         text += QStringLiteral(" of ") + dataSize(static_cast<double>(*total));
-    } else if (total) {
-        bar_->setRange(0, kBarSteps);
-        bar_->setValue(kBarSteps);
     } else {
         bar_->setRange(0, 0);
     }
+    amount_ = text;
     if (bytesPerSecond > 0.0) {
         text += QStringLiteral(", ") + dataSize(bytesPerSecond) + QStringLiteral("/s");
     }
+    if (secondsLeft) {
+        text += QStringLiteral(", ") + timeLeftText(*secondsLeft);
+    }
     bytes_->setText(text);
+}
+
+QString MergeProgressDialog::timeLeftText(double seconds) {
+    // Coarser as the time grows, so that the text does not flicker.
+    const auto whole = static_cast<long long>(std::ceil(seconds));
+    if (whole <= 10) {
+        return QStringLiteral("about %1 s left").arg(std::max(whole, 1LL));
+    }
+    if (whole < 60) {
+        return QStringLiteral("about %1 s left").arg((whole + 4) / 5 * 5);
+    }
+    const long long minutes = (whole + 30) / 60;
+    if (minutes < 60) {
+        return QStringLiteral("about %1 min left").arg(minutes);
+    }
+    return QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+}
+
+void MergeProgressDialog::showWaitingForFileSystem() {
+    bytes_->setText(amount_ + QStringLiteral(", waiting for the file system"));
 }
 
 void MergeProgressDialog::reset() {
@@ -99,6 +123,7 @@ void MergeProgressDialog::reset() {
     button_->setText(QStringLiteral("Cancel"));
     button_->setEnabled(true);
     bytes_->clear();
+    amount_.clear();
     bar_->setRange(0, kBarSteps);
     bar_->setValue(0);
 }
@@ -110,6 +135,9 @@ void MergeProgressDialog::showCancelling() {
 }
 
 void MergeProgressDialog::offerToEndProgram() {
+    if (offeringEnd_) {
+        return;
+    }
     offeringEnd_ = true;
     button_->setText(QStringLiteral("End Ravelox"));
     button_->setEnabled(true);

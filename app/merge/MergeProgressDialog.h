@@ -22,8 +22,14 @@ public:
     explicit MergeProgressDialog(QWidget *window);
 
     void showStep(const QString &step, const QString &path);
-    // An unknown total makes the bar indeterminate.
-    void showBytes(std::uint64_t done, std::optional<std::uint64_t> total, double bytesPerSecond);
+    // An unknown total (or one of no bytes, as files of /proc give) makes the
+    // bar a busy indicator.
+    void showBytes(std::uint64_t done, std::optional<std::uint64_t> total, double bytesPerSecond,
+                   std::optional<double> secondsLeft = std::nullopt);
+    // "about 25 s left", "about 3 min left", ...
+    static QString timeLeftText(double seconds);
+    // In place of the rate: the sizes are late.
+    void showWaitingForFileSystem();
     // Back to a fresh Cancel button, for the next merge.
     void reset();
     // After Cancel: the button waits, disabled, for the current copy.
@@ -56,5 +62,6 @@ private:
     QLabel *bytes_;
     QPushButton *button_;
     QString path_;
+    QString amount_; // the bytes done, and of how many
     bool offeringEnd_ = false;
 };

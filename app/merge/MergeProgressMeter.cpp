@@ -18,6 +18,7 @@ void MergeProgressMeter::start(const std::vector<std::optional<std::uint64_t>> &
     // The output was created empty just before the first copy.
     currentStart_ = 0;
     recent_.clear();
+    firstSample_.reset();
 }
 
 void MergeProgressMeter::sample(std::size_t current, std::optional<std::uint64_t> outputSize,
@@ -36,6 +37,9 @@ void MergeProgressMeter::sample(std::size_t current, std::optional<std::uint64_t
         }
         done_ = before_[current] + within;
     }
+    if (!firstSample_) {
+        firstSample_ = seconds;
+    }
     recent_.emplace_back(seconds, done_);
     while (recent_.size() > 2 && seconds - recent_.front().first > 1.0) {
         recent_.pop_front();
@@ -52,4 +56,13 @@ double MergeProgressMeter::rate() const {
         return 0.0;
     }
     return static_cast<double>(lastDone - firstDone) / (lastTime - firstTime);
+}
+
+std::optional<double> MergeProgressMeter::secondsLeft() const {
+    const double bytesPerSecond = rate();
+    if (!totalKnown_ || total_ == 0 || bytesPerSecond <= 0.0 || recent_.empty() ||
+        recent_.back().first - *firstSample_ < kSettleSeconds) {
+        return std::nullopt;
+    }
+    return static_cast<double>(total_ - std::min(done_, total_)) / bytesPerSecond;
 }

@@ -1,6 +1,7 @@
 // How far a merge has got, in bytes of the inputs: the sizes of the inputs
 // copied so far, plus the part of the current input that the output's
-// growth shows, and the rate over the last second.
+// growth shows, the rate over the last second and, once that rate has
+// settled, the time left.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,12 @@ public:
     std::uint64_t done() const { return done_; }
     // Bytes per second over the last second of samples; 0 until there are two.
     double rate() const;
+    // Seconds until the total is done at the present rate, once the samples
+    // have run for kSettleSeconds; nullopt before, without a total or while
+    // nothing moves.
+    std::optional<double> secondsLeft() const;
+
+    static constexpr double kSettleSeconds = 2.0;
 
 private:
     std::vector<std::uint64_t> sizes_;
@@ -36,4 +43,5 @@ private:
     std::size_t current_ = 0;
     std::uint64_t currentStart_ = 0; // output size when `current` was first seen
     std::deque<std::pair<double, std::uint64_t>> recent_;
+    std::optional<double> firstSample_;
 };

@@ -7,6 +7,8 @@
 
 namespace {
 
+// Everything that carries a click, a key or text: the keyboard's way in
+// includes the input method (how most of Asia types) and the shortcuts.
 bool isUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -16,6 +18,7 @@ bool isUserInput(QEvent::Type type) {
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    case QEvent::InputMethod:
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
@@ -25,6 +28,8 @@ bool isUserInput(QEvent::Type type) {
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
     case QEvent::TabletMove:
+    case QEvent::Gesture:
+    case QEvent::NativeGesture:
         return true;
     default:
         return false;
@@ -33,6 +38,17 @@ bool isUserInput(QEvent::Type type) {
 
 bool isDrag(QEvent::Type type) {
     return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+// The widget an object belongs to: itself, or for a shortcut or an action
+// the widget it was made for.
+QWidget *owningWidget(QObject *object) {
+    for (; object != nullptr; object = object->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(object)) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -45,13 +61,23 @@ WindowInputBlock::~WindowInputBlock() {
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+bool WindowInputBlock::belongsToWindow(QWidget *widget) const {
+    // A popup (a drop-down list, a menu) is a window of its own, opened
+    // from one of the window's controls.
+    QWidget *top = widget->window();
+    while (top != window_ && top->windowType() == Qt::Popup && top->parentWidget() != nullptr) {
+        top = top->parentWidget()->window();
+    }
+    return top == window_;
+}
+
 bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (!isUserInput(type) && !isDrag(type)) {
         return false;
     }
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget == nullptr || widget->window() != window_) {
+    QWidget *widget = owningWidget(watched);
+    if (widget == nullptr || !belongsToWindow(widget)) {
         return false;
     }
     if (isDrag(type)) {

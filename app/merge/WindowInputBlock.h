@@ -1,7 +1,7 @@
-// While it lives, the user's input to one window is refused: clicks, keys,
-// the wheel and drops. Its repaints, moves and the window manager's pings go
-// on, and so does the close box. Other windows (a dialog over it, a message
-// box) are not touched.
+// While it lives, the user's input to one window and its popups is refused:
+// clicks, keys, input-method text, shortcuts, the wheel and drops. Its
+// repaints, moves and the window manager's pings go on, and so does the
+// close box. Other windows (a dialog over it, a message box) are not touched.
 #pragma once
 
 #include <QObject>
@@ -20,5 +20,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool belongsToWindow(QWidget *widget) const;
+
     QWidget *window_;
 };

@@ -1,4 +1,5 @@
 // Ravelox: joins several files into one.
+#include "BackgroundMergeEngine.h"
 #include "CommandLine.h"
 #include "EngineLibrary.h"
 #include "MainWindow.h"
@@ -55,7 +56,7 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("io.github.ravelox.ravelox"));
 
     // The engine is bound at its first call, which runs on a worker thread.
-    EngineLibrary engine([](const std::string &what) {
+    EngineLibrary library([](const std::string &what) {
         UiThread::runAndWait([&what] {
             QMessageBox box(QMessageBox::Critical, QStringLiteral("Ravelox"),
                             QString::fromLocal8Bit(what), QMessageBox::Ok);
@@ -66,7 +67,9 @@ int main(int argc, char *argv[]) {
             std::_Exit(EXIT_FAILURE);
         });
     });
+    BackgroundMergeEngine engine(library);
     MainWindow window(engine);
+    engine.showOver(window);
     window.dropOnceShown(commandLine.takeFiles());
     window.start();
     return app.exec();

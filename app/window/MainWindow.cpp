@@ -40,8 +40,7 @@ MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     describeForAssistiveTechnology();
     refuseFileDropsOutsideTheList();
     platform_ = std::make_unique<QtPlatform>(controls_);
-    engineCalls_ = std::make_unique<BackgroundMergeEngine>(engine, this);
-    form_ = std::make_unique<FormMain>(*platform_, *engineCalls_);
+    form_ = std::make_unique<FormMain>(*platform_, engine);
     connectEvents();
     setTabOrder();
 }
@@ -114,23 +113,17 @@ void MainWindow::refuseFileDropsOutsideTheList() {
 }
 
 // While a merge runs the window refuses the user's input, but a button can
-// still be pressed without it (by an accessibility tool): no handler starts
-// then, so each event is still handled to its end before the next. A resize
-// meanwhile is laid out once the click's handler has ended.
+// still be pressed without it (by an accessibility tool): the handlers do
+// nothing then, and neither do the ways in that open a dialog first.
 void MainWindow::runHandler(const std::function<void()> &handler) {
-    if (engineCalls_->isRunning()) {
+    if (form_->merging()) {
         return;
     }
     handler();
-    if (resizedDuringMerge_) {
-        resizedDuringMerge_ = false;
-        form_->Form_Resize();
-    }
 }
 
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
-    BackgroundMergeEngine *engine = engineCalls_.get();
     auto click = [this](QToolButton *button, std::function<void()> handler) {
         connect(button, &QToolButton::clicked, this,
                 [this, handler = std::move(handler)] { runHandler(handler); });
@@ -143,10 +136,8 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
-    controls_.PathInList->setDropHandler([form, engine](std::vector<std::u16string> paths) {
-        if (!engine->isRunning()) {
-            form->PathInList_OLEDragDrop(std::move(paths));
-        }
+    controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
+        form->PathInList_OLEDragDrop(std::move(paths));
     });
     new InputListCommands(this, controls_, *form_,
                           [this](const std::function<void()> &handler) { runHandler(handler); });
@@ -178,31 +169,21 @@ void MainWindow::dropOnceShown(std::vector<std::u16string> paths) {
         return;
     }
     FirstExposure::then(this, [this, paths = std::move(paths)]() mutable {
-        if (!engineCalls_->isRunning()) {
-            form_->PathInList_OLEDragDrop(std::move(paths));
-        }
+        form_->PathInList_OLEDragDrop(std::move(paths));
     });
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (engineCalls_ && engineCalls_->isRunning()) {
-        resizedDuringMerge_ = true;
-        return;
-    }
     if (form_) {
         form_->Form_Resize();
     }
 }
 
 // A tool window does not keep the application running by itself, so closing
-// it ends the program explicitly. During a merge the engine's call cannot be
-// abandoned and may never return (a silent FIFO): the program ends at once.
+// it ends the program explicitly. (During a merge the engine's calls end the
+// program themselves: a call cannot be abandoned.)
 void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
-    if (engineCalls_->isRunning()) {
-        engineCalls_->endProgram();
-        return;
-    }
     QCoreApplication::exit(0);
 }

@@ -5,14 +5,14 @@
 // and becomes one call of a FormMain handler (CmdGo_Click,
 // PathInList_OLEDragDrop, Form_Resize, ...). The handler reads and changes
 // the controls only through PlatformOperations (QtPlatform here), and the
-// merge command calls the engine's functions through MergeEngine:
-// BackgroundMergeEngine, which makes each call (the copy loop as one) on a
-// worker thread while the window stays alive and shows the progress, around
-// EngineLibrary, which loads libRavelox.so at the first myCFileOpen and
-// converts each path to the file system's encoding for the call.
+// merge command calls the engine's functions through the MergeEngine the
+// window is given: in the program a BackgroundMergeEngine, which makes each
+// call (the copy loop as one) on a worker thread while the window stays
+// alive and shows the progress, around EngineLibrary, which loads
+// libRavelox.so at the first myCFileOpen and converts each path to the file
+// system's encoding for the call.
 #pragma once
 
-#include "BackgroundMergeEngine.h"
 #include "FormMain.h"
 #include "QtPlatform.h"
 #include "WindowControls.h"
@@ -30,6 +30,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // The merge command calls `engine` on the user-interface thread.
     explicit MainWindow(MergeEngine &engine, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -41,7 +42,6 @@ public:
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }
-    BackgroundMergeEngine &engineCalls() { return *engineCalls_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,7 +58,5 @@ private:
 
     WindowControls controls_;
     std::unique_ptr<QtPlatform> platform_;
-    std::unique_ptr<BackgroundMergeEngine> engineCalls_;
     std::unique_ptr<FormMain> form_;
-    bool resizedDuringMerge_ = false;
 };

@@ -1,11 +1,13 @@
 """Merges that take long or never end: the progress dialog, the window's
-answers to the window manager meanwhile, Cancel, "End Ravelox", the close
-box during a merge, a FIFO output whose reader goes away, and an engine
-that cannot be found when the first merge binds it on the worker."""
+answers to the window manager meanwhile, Cancel (also inside one file that
+keeps flowing), "End Ravelox", the close box during a merge, a FIFO output
+whose reader goes away, and an engine that cannot be found when the first
+merge binds it on the worker."""
 
 import os
 import select
 import shutil
+import threading
 import time
 
 from checks import E2eFailure, expect_equal, wait_until
@@ -32,13 +34,18 @@ def long_merge(win, path, screenshots):
     win.keys_into(dialog, "Escape")  # the same as Cancel
 
     def cancelled_message():
-        # The merge has ended by the time it tells how far it came.
+        # The merge has ended by the time it tells how far it came: the copy
+        # under way stopped part-way, or (at a boundary) the next never began.
         size = os.path.getsize(output)
-        if size >= _PARTS * _PART_SIZE or size % _PART_SIZE != 0:
-            raise E2eFailure(f"the cancelled merge left {size} bytes, not a whole number of "
-                             f"the first inputs short of all {_PARTS}")
-        return (f"Merge cancelled: {output} holds the first {size // _PART_SIZE} "
-                f"of {_PARTS} files.")
+        whole = size // _PART_SIZE
+        if size >= _PARTS * _PART_SIZE:
+            raise E2eFailure(f"the cancelled merge left all {size} bytes")
+        held = f"Merge cancelled: {output} holds the first {whole} of {_PARTS} files"
+        within = f"{held} and part of file {whole + 1}."
+        if size % _PART_SIZE != 0:
+            return within
+        text = win.message_box_text()
+        return text if text in (f"{held}.", within) else within
 
     try:
         win.close_message_box(expect_text=cancelled_message, then_none_for=0.3,
@@ -108,6 +115,68 @@ def stuck_input(win, path, screenshots):
         os.close(writer)
 
 
+class _PacedWriter(threading.Thread):
+    """Feeds a FIFO at a known rate until its reader goes away or the time
+    is up, so that a stop that fails cannot fill the disk."""
+
+    def __init__(self, fifo, bytes_per_second, seconds):
+        super().__init__(daemon=True)
+        self._fifo = fifo
+        self._chunk = bytes_per_second // 20
+        self._seconds = seconds
+        self.written = 0
+
+    def run(self):
+        try:
+            with open(self._fifo, "wb", buffering=0) as fifo:
+                deadline = time.monotonic() + self._seconds
+                while time.monotonic() < deadline:
+                    fifo.write(b"z" * self._chunk)
+                    self.written += self._chunk
+                    time.sleep(0.05)
+        except BrokenPipeError:
+            pass
+
+
+def stop_inside_a_file(win, path, screenshots):
+    # The list is sorted after the drop: the FIFO comes first.
+    fifo = path("part1.fifo")
+    os.mkfifo(fifo)
+    after = path("part2.txt")
+    with open(after, "wb") as file:
+        file.write(b"after\n")
+    writer = _PacedWriter(fifo, bytes_per_second=4 * _MiB, seconds=30)
+    writer.start()
+    win.drop(files=[fifo, after])
+    output = path("flowing.mrg")
+    win.replace_text("PathOut", output)
+    win.click("CmdGo")
+    dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
+    wait_until("the output to grow", lambda: os.path.exists(output)
+               and os.path.getsize(output) > _MiB, timeout=10)
+    win.keys_into(dialog, "Escape")
+    cancelled_at = time.monotonic()
+    time.sleep(0.5)
+    stopped_size = os.path.getsize(output)
+    time.sleep(1.0)
+    expect_equal("the output's size 1.5 s after Cancel (it stopped growing within 0.5 s)",
+                 os.path.getsize(output), stopped_size)
+    if time.monotonic() - cancelled_at > 5:
+        raise E2eFailure("the checks after Cancel took too long to mean anything")
+    with open(output, "rb") as merged:
+        if merged.read() != b"z" * stopped_size:
+            raise E2eFailure("the stopped output holds other bytes than the input's")
+    win.close_message_box(
+        expect_text=f"Merge cancelled: {output} holds the first 0 of 2 files and part of file 1.",
+        then_none_for=0.3, screenshot=os.path.join(screenshots, "stop_inside_a_file.png"))
+    if not win.running():
+        raise E2eFailure("the program ended after a stop inside a file")
+    win.ping(timeout=1.0)
+    writer.join(timeout=5)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
 def close_during_merge(win, path, screenshots):
     fifo, writer = _silent_fifo(path)
     try:
@@ -137,6 +206,11 @@ def missing_engine(win, path, screenshots):
     text = alone.message_box_text()
     if not text.startswith("libRavelox.so: cannot open shared object file"):
         raise E2eFailure(f"the missing engine was reported as {text!r}")
+    # Past the time when a long merge shows its progress: the report stands
+    # alone, with no dialog beside it whose Cancel could not be pressed.
+    time.sleep(1.0)
+    if alone.progress_dialog() is not None:
+        raise E2eFailure("the progress dialog showed beside the missing engine's report")
     alone.close_message_box()
     expect_equal("exit status after the missing engine", alone.wait_exit(), 1)
     if os.path.exists(path("a.mrg")):
@@ -147,6 +221,7 @@ SCENARIOS = {
     "long_merge": long_merge,
     "fifo_output": fifo_output,
     "stuck_input": stuck_input,
+    "stop_inside_a_file": stop_inside_a_file,
     "close_during_merge": close_during_merge,
     "missing_engine": missing_engine,
 }

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -238,6 +240,36 @@ private slots:
         QCOMPARE(toQt(w->platform.items()), (QStringList{"/w/a", "/w/b", "/w/c"}));
     }
 
+    // A cancel that stops a copy part-way: the close still follows, no copy
+    // error is told, and the message names the part.
+    void stopInsideACopy_data() {
+        QTest::addColumn<int>("stoppedCopy");
+        QTest::addColumn<QStringList>("copies");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inside the first file")
+            << 1 << QStringList{"copy /w/a"}
+            << "Merge cancelled: /w/out holds the first 0 of 3 files and part of file 1.";
+        QTest::newRow("inside the last file")
+            << 3 << QStringList{"copy /w/a", "copy /w/b", "copy /w/c"}
+            << "Merge cancelled: /w/out holds the first 2 of 3 files and part of file 3.";
+    }
+    void stopInsideACopy() {
+        QFETCH(int, stoppedCopy);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, message);
+        setList({"/w/a", "/w/b", "/w/c"}, "/w/out");
+        w->engine.stopDuringCopy(stoppedCopy);
+        QStringList shownAtClose;
+        w->engine.setOnClose([&] { shownAtClose = toQt(w->platform.messages()); });
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(callTexts(w->engine),
+                 QStringList{"open /w/out 0 0"} + copies + QStringList{"close"});
+        QCOMPARE(shownAtClose, QStringList());
+        QCOMPARE(toQt(w->platform.messages()), QStringList{message});
+    }
+
     // The controls' values reach the engine as they stand.
     void openArguments_data() {
         QTest::addColumn<QString>("pathOut");
@@ -296,6 +328,53 @@ private slots:
         QVERIFY(w->engine.copiedPaths() == items);
         QCOMPARE(w->engine.calls().size(), items.size() + 2);
         QVERIFY(w->engine.calls().back().kind == Kind::Close);
+    }
+
+    // While the engine works, other events can come in (an accessibility
+    // tool presses a button without any input event): every handler
+    // returns at once, and the merge runs on as if nothing had come.
+    void handlersDuringAMergeDoNothing_data() {
+        QTest::addColumn<QString>("handler");
+        for (const char *handler : {"CmdGo", "CmdExit", "CmdSort0", "CmdSort1", "CmdDelete",
+                                    "CmdReset", "CmdUp", "CmdDown", "drop"}) {
+            QTest::newRow(handler) << handler;
+        }
+    }
+    void handlersDuringAMergeDoNothing() {
+        QFETCH(QString, handler);
+        const std::map<QString, std::function<void(FormMain &)>> handlers{
+            {"CmdGo", [](FormMain &f) { f.CmdGo_Click(); }},
+            {"CmdExit", [](FormMain &f) { f.CmdExit_Click(); }},
+            {"CmdSort0", [](FormMain &f) { f.CmdSort_Click(0); }},
+            {"CmdSort1", [](FormMain &f) { f.CmdSort_Click(1); }},
+            {"CmdDelete", [](FormMain &f) { f.CmdDelete_Click(); }},
+            {"CmdReset", [](FormMain &f) { f.CmdReset_Click(); }},
+            {"CmdUp", [](FormMain &f) { f.CmdUp_Click(); }},
+            {"CmdDown", [](FormMain &f) { f.CmdDown_Click(); }},
+            {"drop", [](FormMain &f) { f.PathInList_OLEDragDrop({u"/w/d"}); }},
+        };
+        setList({"/w/b", "/w/a", "/w/c"}, "/w/out");
+        w->platform.clickItem(2);
+        const int clearsBefore = w->platform.clearListCalls();
+        const int buttonSetsBefore = w->platform.setButtonCalls();
+        w->engine.setOnClose([&] { handlers.at(handler)(w->form); });
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(callTexts(w->engine),
+                 (QStringList{"open /w/out 0 0", "copy /w/b", "copy /w/a", "copy /w/c", "close"}));
+        QCOMPARE(toQt(w->platform.items()), (QStringList{"/w/b", "/w/a", "/w/c"}));
+        QCOMPARE(w->platform.selection(), int16_t{2});
+        QCOMPARE(toQt(w->platform.text(TextBox::PathOut)), QStringLiteral("/w/out"));
+        QCOMPARE(w->platform.clearListCalls(), clearsBefore);
+        QCOMPARE(w->platform.setButtonCalls(), buttonSetsBefore);
+        QCOMPARE(w->platform.endProgramCalls(), 0);
+        QVERIFY(w->platform.messages().empty());
+
+        // Once the merge has ended, the same handler acts again.
+        w->engine.setOnClose({});
+        handlers.at("CmdReset")(w->form);
+        QCOMPARE(w->platform.items().size(), std::size_t{0});
     }
 };
 

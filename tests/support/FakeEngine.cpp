@@ -17,12 +17,17 @@ std::vector<std::u16string> FakeEngine::copiedPaths() const {
 
 int16_t FakeEngine::myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) {
     calls_.push_back({Call::Kind::Open, path, mode, overwrite});
+    stopAsked_ = false;
     return openResult_;
 }
 
 int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
     calls_.push_back({Call::Kind::Copy, path, 0, 0});
     ++copies_;
+    if (copies_ == stoppingCopy_) {
+        stopAsked_ = true;
+        return -26;
+    }
     return copies_ == failingCopy_ ? failingCopyResult_ : 0;
 }
 
@@ -35,6 +40,8 @@ int16_t FakeEngine::myCFileClose() {
 }
 
 CopyRun FakeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
-    return copyEach(*this, paths, [this] { return cancelAfter_ >= 0 && copies_ >= cancelAfter_; },
-                    {});
+    return copyEach(
+        *this, paths,
+        [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); }, {},
+        [this] { return stopAsked_; });
 }

@@ -1,7 +1,7 @@
 // The merge engine for tests: records every call in order and gives the
 // results that the test scripted (0, success, unless told otherwise). It
 // runs the copies where it is called, one after the other, and the user can
-// cancel between two of them.
+// cancel between two of them or during one.
 #pragma once
 
 #include "MergeEngine.h"
@@ -29,6 +29,9 @@ public:
     void setCloseResult(int16_t result) { closeResult_ = result; }
     // The user cancels once this many copies have been made.
     void cancelAfterCopies(int copies) { cancelAfter_ = copies; }
+    // The user cancels during the copy with this 1-based call number, which
+    // the stop ends with -26.
+    void stopDuringCopy(int callNumber) { stoppingCopy_ = callNumber; }
     // Runs when the close is called, before it returns.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
@@ -48,6 +51,8 @@ private:
     int16_t closeResult_ = 0;
     int copies_ = 0;
     int cancelAfter_ = -1;
+    int stoppingCopy_ = 0;
+    bool stopAsked_ = false;
     std::function<void()> onClose_;
     std::vector<Call> calls_;
 };

@@ -1,7 +1,10 @@
 // Binding the engine: a library or a function that cannot be found is told
-// to the failure callback with the loader's own words.
+// to the failure callback with the loader's own words; only the stop
+// function may be missing.
 #include "EngineLibrary.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -12,6 +15,8 @@ class EngineLibraryTest : public QObject {
 private slots:
     void reportsWhatCannotBeBound_data();
     void reportsWhatCannotBeBound();
+    void stopIsBoundWhereTheEngineHasIt_data();
+    void stopIsBoundWhereTheEngineHasIt();
 };
 
 void EngineLibraryTest::reportsWhatCannotBeBound_data() {
@@ -52,6 +57,36 @@ void EngineLibraryTest::reportsWhatCannotBeBound() {
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.first().contains(loaderSays), qPrintable(reports.first()));
     QCOMPARE(engine.isLoaded(), loaded);
+}
+
+void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("the engine") << EngineLibrary::kFileName << true;
+    QTest::newRow("an engine without the stop") << "libRaveloxWithoutStop.so" << false;
+}
+
+void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, stops);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList reports;
+    EngineLibrary engine(
+        [&reports](const std::string &what) {
+            reports.append(QString::fromStdString(what));
+            throw std::runtime_error(what);
+        },
+        fileName.toStdString());
+    // Before the first open nothing is loaded, and nothing runs to stop.
+    QVERIFY(!engine.myCFileStop());
+    QVERIFY(!engine.isLoaded());
+
+    const std::u16string output = QDir(dir.path()).filePath("out").toStdU16String();
+    QCOMPARE(engine.myCFileOpen(output, 0, 0), int16_t{0});
+    QCOMPARE(engine.myCFileStop(), stops);
+    QCOMPARE(engine.myCFileClose(), int16_t{0});
+    QCOMPARE(reports, QStringList());
 }
 
 QTEST_GUILESS_MAIN(EngineLibraryTest)

@@ -1,8 +1,12 @@
 // How far the progress dialog says a merge has got, from the inputs' sizes,
-// the index of the current copy and the output's size.
+// the index of the current copy and the output's size; how long it says is
+// left, and in which words.
 #include "MergeProgressMeter.h"
+#include "MergeProgressDialog.h"
 
 #include <QTest>
+
+#include <cmath>
 
 #include <optional>
 #include <vector>
@@ -80,6 +84,63 @@ private slots:
         meter.sample(0, 1500, 1.0);
         meter.sample(0, 5500, 2.0);
         QCOMPARE(meter.rate(), 4000.0);
+    }
+
+    // An input fed at 1000 bytes a second, sampled ten times a second: the
+    // time left shows once the rate has settled, and goes while nothing moves.
+    void timeLeftOnARateFedInput_data() {
+        QTest::addColumn<Sizes>("sizes");
+        QTest::addColumn<double>("feedSeconds");
+        QTest::addColumn<double>("stallSeconds");
+        QTest::addColumn<double>("secondsLeft"); // -1: none shown
+        const Sizes tenThousand{4000, 6000};
+        QTest::newRow("not settled yet") << tenThousand << 1.5 << 0.0 << -1.0;
+        QTest::newRow("settled") << tenThousand << 2.5 << 0.0 << 7.5;
+        QTest::newRow("into the second input") << tenThousand << 6.0 << 0.0 << 4.0;
+        QTest::newRow("stalled for over a second") << tenThousand << 3.0 << 1.5 << -1.0;
+        QTest::newRow("no total") << Sizes{4000, std::nullopt} << 3.0 << 0.0 << -1.0;
+    }
+    void timeLeftOnARateFedInput() {
+        QFETCH(Sizes, sizes);
+        QFETCH(double, feedSeconds);
+        QFETCH(double, stallSeconds);
+        QFETCH(double, secondsLeft);
+        MergeProgressMeter meter;
+        meter.start(sizes);
+        std::uint64_t output = 0;
+        int tick = 0;
+        const auto feed = [&](double until, std::uint64_t bytesPerTick) {
+            for (; tick * 0.1 <= until + 1e-9; ++tick) {
+                const std::size_t current = output < 4000 ? 0 : 1;
+                meter.sample(current, output, tick * 0.1);
+                output += bytesPerTick;
+            }
+        };
+        feed(feedSeconds, 100);
+        feed(feedSeconds + stallSeconds, 0);
+        const std::optional<double> left = meter.secondsLeft();
+        if (secondsLeft < 0) {
+            QVERIFY(!left.has_value());
+        } else {
+            QVERIFY(left.has_value());
+            QVERIFY2(std::abs(*left - secondsLeft) < 0.01, qPrintable(QString::number(*left)));
+        }
+    }
+
+    void timeLeftWords_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("under a second") << 0.2 << "about 1 s left";
+        QTest::newRow("seconds, exact below ten") << 7.5 << "about 8 s left";
+        QTest::newRow("seconds, by five") << 21.0 << "about 25 s left";
+        QTest::newRow("a minute") << 75.0 << "about 1 min left";
+        QTest::newRow("minutes") << 1000.0 << "about 17 min left";
+        QTest::newRow("hours") << 7800.0 << "about 2 h 10 min left";
+    }
+    void timeLeftWords() {
+        QFETCH(double, seconds);
+        QFETCH(QString, words);
+        QCOMPARE(MergeProgressDialog::timeLeftText(seconds), words);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "SlowEngine.h"
 
+#include <QFile>
 #include <QString>
 
 void SlowEngine::holdCopies() {
@@ -38,12 +39,26 @@ void SlowEngine::record(const QString &call) {
 
 int16_t SlowEngine::myCFileOpen(const std::u16string &path, int16_t, int16_t) {
     record(QStringLiteral("open ") + QString::fromStdU16String(path));
+    output_ = path;
     return 0;
 }
 
 int16_t SlowEngine::myCFileCopy(const std::u16string &path) {
     record(QStringLiteral("copy ") + QString::fromStdU16String(path));
-    std::this_thread::sleep_for(copyTime_);
+    if (outputGrows_) {
+        QFile output(QString::fromStdU16String(output_));
+        if (!output.open(QIODevice::Append)) {
+            return -24;
+        }
+        const auto end = std::chrono::steady_clock::now() + copyTime_;
+        while (std::chrono::steady_clock::now() < end) {
+            output.write(QByteArray(1000, 'g'));
+            output.flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } else {
+        std::this_thread::sleep_for(copyTime_);
+    }
     std::unique_lock lock(mutex_);
     released_.wait(lock, [this] { return !holding_; });
     return 0;

@@ -16,6 +16,8 @@
 class SlowEngine : public MergeEngine {
 public:
     void setCopyTime(std::chrono::milliseconds time) { copyTime_ = time; }
+    // Copies append to the output file as they go, a little every 20 ms.
+    void setOutputGrows(bool grows) { outputGrows_ = grows; }
     // Copies wait from now on until release().
     void holdCopies();
     void release();
@@ -34,6 +36,8 @@ private:
 
     const std::thread::id creatingThread_ = std::this_thread::get_id();
     std::chrono::milliseconds copyTime_{0};
+    bool outputGrows_ = false;
+    std::u16string output_;
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool holding_ = false;

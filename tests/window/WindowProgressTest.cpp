@@ -1,25 +1,34 @@
 // Long merges through the real window, offscreen, with an engine whose
 // copies take time or never return: the progress dialog, the refused input,
-// the cancel, "End Ravelox" and the close box; and that a quick merge shows
-// nothing at all.
+// the cancel, "End Ravelox" and the close box, also while the file system
+// does not answer; and that a quick merge shows nothing at all.
 #include "BackgroundMergeEngine.h"
 #include "InputListView.h"
 #include "MergeProgressDialog.h"
+#include "SeparatorModeBox.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -33,17 +42,24 @@ private slots:
 
     void quickMergeShowsNothing();
     void longMergeShowsProgressAndRefusesInput();
+    void inputDuringAMergeIsRefused_data();
+    void inputDuringAMergeIsRefused();
     void unknownSizesMakeTheBarIndeterminate();
     void resizeDuringAMergeIsLaidOutAfterIt();
     void cancelFinishesTheCurrentCopyThenCloses_data();
     void cancelFinishesTheCurrentCopyThenCloses();
     void stuckCopyOffersToEndTheProgram();
+    void flowingCopyIsNotOfferedToEnd();
+    void silentFileSystemLeavesTheWindowAlive();
     void closeBoxDuringAMergeEndsTheProgram();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
     void dropInputs(int count);
-    MergeProgressDialog *dialog() const { return w_->window().engineCalls().dialog(); }
+    MergeProgressDialog *dialog() const { return w_->engineCalls().dialog(); }
     bool dialogShown() const { return dialog() != nullptr && dialog()->isVisible(); }
     // Runs `act` once `ready` holds, from a timer: inside the merge's
     // event loop, while the click on CmdGo has not returned yet.
@@ -55,6 +71,9 @@ private:
     std::unique_ptr<WindowUnderTest> w_;
     std::vector<std::unique_ptr<QTimer>> timers_;
     int programEnds_ = 0;
+    int windowPaints_ = 0;
+    // Set once the stand-in for a silent file system may answer again.
+    std::optional<std::promise<void>> fileSystemAnswers_;
 };
 
 void WindowProgressTest::init() {
@@ -63,7 +82,9 @@ void WindowProgressTest::init() {
     QVERIFY(dir_->isValid());
     w_ = std::make_unique<WindowUnderTest>(*engine_);
     programEnds_ = 0;
-    w_->window().engineCalls().setProgramEnd([this] {
+    windowPaints_ = 0;
+    w_->window().installEventFilter(this);
+    w_->engineCalls().setProgramEnd([this] {
         ++programEnds_;
         // A real end takes the stuck copy with it; here it has to return.
         engine_->release();
@@ -71,10 +92,22 @@ void WindowProgressTest::init() {
 }
 
 void WindowProgressTest::cleanup() {
+    if (fileSystemAnswers_) {
+        // The sampler's thread, left behind, may end now.
+        fileSystemAnswers_->set_value();
+        fileSystemAnswers_.reset();
+    }
     timers_.clear();
     w_.reset();
     engine_.reset();
     dir_.reset();
+}
+
+bool WindowProgressTest::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint && w_ && watched == &w_->window()) {
+        ++windowPaints_;
+    }
+    return false;
 }
 
 void WindowProgressTest::dropInputs(int count) {
@@ -123,7 +156,8 @@ void WindowProgressTest::longMergeShowsProgressAndRefusesInput() {
     QString bytes;
     FileDrop::Outcome drop;
     QStringList itemsDuringMerge;
-    once([this] { return dialogShown(); },
+    // The sizes come from the sampler's thread soon after the dialog shows.
+    once([this] { return dialogShown() && dialog()->bytes().contains(" of "); },
          [&] {
              title = dialog()->windowTitle();
              step = dialog()->step();
@@ -150,16 +184,93 @@ void WindowProgressTest::longMergeShowsProgressAndRefusesInput() {
     QCOMPARE(w_->items().size(), 7);
 }
 
+// Ways in that carry no click or plain key: each is refused while a merge
+// runs, and the controls keep what they held.
+void WindowProgressTest::inputDuringAMergeIsRefused_data() {
+    QTest::addColumn<QString>("way");
+    for (const char *way :
+         {"input method into PathOut", "input method into ExtDefault", "input method into SepaMode",
+          "wheel over SepaMode", "shortcut on the list", "accessible press of CmdReset"}) {
+        QTest::newRow(way) << way;
+    }
+}
+
+void WindowProgressTest::inputDuringAMergeIsRefused() {
+    QFETCH(QString, way);
+    dropInputs(2);
+    engine_->setCopyTime(300ms);
+    const WindowControls &c = w_->controls();
+    int shortcutsActivated = 0;
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), c.PathInList);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [&] { ++shortcutsActivated; });
+    const auto commit = [](QWidget *box) {
+        box->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("入力"));
+        QApplication::sendEvent(box, &event);
+    };
+    const std::map<QString, std::function<void()>> ways{
+        {"input method into PathOut", [&] { commit(c.PathOut); }},
+        {"input method into ExtDefault", [&] { commit(c.ExtDefault); }},
+        {"input method into SepaMode", [&] { commit(c.SepaMode->lineEdit()); }},
+        {"wheel over SepaMode",
+         [&] {
+             const QPoint centre = c.SepaMode->rect().center();
+             QWheelEvent wheel(centre, c.SepaMode->mapToGlobal(centre), {}, QPoint(0, -120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(c.SepaMode, &wheel);
+         }},
+        {"shortcut on the list",
+         [&] {
+             w_->window().activateWindow();
+             c.PathInList->setFocus();
+             QTest::keyClick(c.PathInList, Qt::Key_K, Qt::ControlModifier);
+         }},
+        {"accessible press of CmdReset",
+         [&] {
+             QAccessibleInterface *button = QAccessible::queryAccessibleInterface(c.CmdReset);
+             button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+    };
+    const QString pathOut = c.PathOut->text();
+    once([this] { return engine_->calls().size() >= 2; }, [&] { ways.at(way)(); });
+    clickGo();
+
+    QCOMPARE(engine_->calls().size(), 4);
+    QCOMPARE(c.PathOut->text(), pathOut);
+    QCOMPARE(c.ExtDefault->text(), QStringLiteral("mrg"));
+    QCOMPARE(c.SepaMode->currentText(), QStringLiteral("なし"));
+    QCOMPARE(c.SepaMode->position(), 0);
+    QCOMPARE(w_->items().size(), 2);
+    QCOMPARE(shortcutsActivated, 0);
+    // The same shortcut acts once the merge has ended.
+    w_->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w_->window()));
+    QTest::keyClick(c.PathInList, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(shortcutsActivated, 1);
+}
+
 void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
     dropInputs(2);
     const QByteArray fifo = QFile::encodeName(path("zfifo"));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     w_->dropFiles({path("zfifo")});
-    engine_->setCopyTime(300ms);
+    engine_->setCopyTime(500ms);
     int barMaximum = -1;
-    once([this] { return dialogShown(); }, [&] { barMaximum = dialog()->bar()->maximum(); });
+    QImage firstLook;
+    QImage laterLook;
+    once([this] { return dialogShown() && dialog()->bar()->maximum() == 0; },
+         [&] {
+             barMaximum = dialog()->bar()->maximum();
+             firstLook = dialog()->bar()->grab().toImage();
+         });
+    // The bar moves on its own, a visible sign that the merge is alive.
+    once([&] { return !firstLook.isNull() && dialog()->bar()->grab().toImage() != firstLook; },
+         [&] { laterLook = dialog()->bar()->grab().toImage(); });
     clickGo();
     QCOMPARE(barMaximum, 0);
+    QVERIFY(!laterLook.isNull());
 }
 
 void WindowProgressTest::resizeDuringAMergeIsLaidOutAfterIt() {
@@ -239,6 +350,63 @@ void WindowProgressTest::stuckCopyOffersToEndTheProgram() {
     QCOMPARE(programEnds_, 1);
     QCOMPARE(engine_->calls(), (QStringList{"open " + w_->controls().PathOut->text(),
                                             "copy " + path("part1.bin"), "close"}));
+}
+
+// An engine that cannot stop a copy part-way: after Cancel, a copy whose
+// output keeps growing is left to finish, and the program is never offered
+// to end meanwhile.
+void WindowProgressTest::flowingCopyIsNotOfferedToEnd() {
+    dropInputs(2);
+    engine_->setOutputGrows(true);
+    engine_->setCopyTime(3000ms);
+    bool endOffered = false;
+    once([this] { return dialogShown(); },
+         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+    once(
+        [&] {
+            endOffered =
+                endOffered || (dialog() != nullptr && dialog()->button()->text() != "Cancel");
+            return false;
+        },
+        [] {});
+    clickGo();
+
+    QVERIFY(!endOffered);
+    QCOMPARE(programEnds_, 0);
+    QCOMPARE(w_->messages().texts(),
+             QStringList{QStringLiteral("Merge cancelled: %1 holds the first 1 of 2 files.")
+                             .arg(w_->controls().PathOut->text())});
+}
+
+// Every size the progress asks for waits for a file system that does not
+// answer: the window goes on painting, the dialog says why its numbers stand
+// still, and Cancel and then End Ravelox still work.
+void WindowProgressTest::silentFileSystemLeavesTheWindowAlive() {
+    dropInputs(2);
+    engine_->holdCopies();
+    fileSystemAnswers_.emplace();
+    std::shared_future<void> answers = fileSystemAnswers_->get_future().share();
+    w_->engineCalls().setFileSizeProbe([answers](const QByteArray &) {
+        answers.wait();
+        return std::optional<std::uint64_t>();
+    });
+    QString bytesWhileWaiting;
+    int paintsBefore = -1;
+    once([this] { return dialogShown() && dialog()->bytes().contains("waiting"); },
+         [&] {
+             bytesWhileWaiting = dialog()->bytes();
+             paintsBefore = windowPaints_;
+             w_->window().update();
+         });
+    once([&] { return paintsBefore >= 0 && windowPaints_ > paintsBefore; },
+         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+    once([this] { return dialogShown() && dialog()->button()->text() == "End Ravelox"; },
+         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+    clickGo();
+
+    QCOMPARE(bytesWhileWaiting, QStringLiteral("0 bytes, waiting for the file system"));
+    QCOMPARE(programEnds_, 1);
+    QCOMPARE(engine_->calls().last(), QStringLiteral("close"));
 }
 
 void WindowProgressTest::closeBoxDuringAMergeEndsTheProgram() {

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QToolButton>
 
-WindowUnderTest::WindowUnderTest(MergeEngine &engine) : window_(engine) {
+WindowUnderTest::WindowUnderTest(MergeEngine &engine)
+    : engineCalls_(engine), window_(engineCalls_) {
+    engineCalls_.showOver(window_);
     window_.start();
 }
 

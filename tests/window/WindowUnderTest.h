@@ -2,6 +2,7 @@
 // message box closed and recorded, and the few gestures the tests need.
 #pragma once
 
+#include "BackgroundMergeEngine.h"
 #include "FileDrop.h"
 #include "MainWindow.h"
 #include "ModalBoxCloser.h"
@@ -12,9 +13,11 @@ class MergeEngine;
 
 class WindowUnderTest {
 public:
+    // The window calls `engine` off the UI thread, as the program does.
     explicit WindowUnderTest(MergeEngine &engine);
 
     MainWindow &window() { return window_; }
+    BackgroundMergeEngine &engineCalls() { return engineCalls_; }
     const WindowControls &controls() const { return window_.controls(); }
     const ModalBoxCloser &messages() const { return closer_; }
     ModalBoxCloser &modalWindows() { return closer_; }
@@ -41,5 +44,6 @@ public:
 
 private:
     ModalBoxCloser closer_;
+    BackgroundMergeEngine engineCalls_;
     MainWindow window_;
 };

@@ -1,0 +1,220 @@
+#include "MergeProgress.h"
+
+#include "MergeProgressMeter.h"
+#include "PathCodec.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+MergeProgress::MergeProgress(QWidget *window, std::function<bool()> stopCopy,
+                             std::function<void()> endProgram)
+    : window_(window), stopCopy_(std::move(stopCopy)), endProgram_(std::move(endProgram)),
+      sampler_(std::make_unique<FileSizeSampler>()),
+      meter_(std::make_unique<MergeProgressMeter>()) {
+    showTimer_.setSingleShot(true);
+    showTimer_.setInterval(kShowAfter);
+    QObject::connect(&showTimer_, &QTimer::timeout, &showTimer_, [this] { show(); });
+    sampleTimer_.setInterval(kSampleEvery);
+    QObject::connect(&sampleTimer_, &QTimer::timeout, &sampleTimer_, [this] { update(); });
+}
+
+MergeProgress::~MergeProgress() = default;
+
+void MergeProgress::setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
+    sampler_ = std::make_unique<FileSizeSampler>(std::move(sizeOf));
+    awaitedSample_ = 0;
+}
+
+void MergeProgress::beginMerge(const std::u16string &output) {
+    cancelled_ = false;
+    stopAsked_ = false;
+    current_ = 0;
+    meterStarted_ = false;
+    outputPath_ = QString::fromStdU16String(output);
+    outputName_ = PathCodec::encode(outputPath_);
+    mergeStart_ = Clock::now();
+    if (dialog_) {
+        dialog_->reset();
+    }
+}
+
+void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inputs) {
+    step_ = step;
+    if (step == Step::Copying) {
+        inputs_ = inputs;
+        current_ = 0;
+        meterStarted_ = false;
+        grownCurrent_ = 0;
+        grownSize_.reset();
+    }
+    // A sample asked for by an earlier step belongs to no copy now.
+    awaitedSample_ = 0;
+    stillSince_ = Clock::now();
+    stepRunning_ = true;
+    showTimer_.start();
+}
+
+void MergeProgress::stepEnded() {
+    showTimer_.stop();
+    sampleTimer_.stop();
+    if (dialog_) {
+        dialog_->hide();
+    }
+    stepRunning_ = false;
+    if (step_ == Step::Copying) {
+        inputs_ = nullptr;
+    }
+}
+
+// A modal box during a call comes from the worker (the loader's report of a
+// missing engine): it stands alone, without the progress beside it.
+bool MergeProgress::reportShowing() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void MergeProgress::show() {
+    if (reportShowing()) {
+        showTimer_.start();
+        return;
+    }
+    if (!dialog_) {
+        dialog_ = new MergeProgressDialog(window_);
+        QObject::connect(dialog_, &MergeProgressDialog::cancelRequested, dialog_,
+                         [this] { cancel(); });
+        QObject::connect(dialog_, &MergeProgressDialog::endProgramRequested, dialog_,
+                         [this] { endProgram_(); });
+        dialog_->reset();
+    }
+    if (cancelled_) {
+        dialog_->showCancelling();
+    }
+    update();
+    dialog_->activateWindow();
+    sampleTimer_.start();
+}
+
+void MergeProgress::update() {
+    if (!dialog_) {
+        return;
+    }
+    if (reportShowing()) {
+        dialog_->hide();
+        return;
+    }
+    dialog_->show();
+    switch (step_) {
+    case Step::Opening:
+        dialog_->showStep(QStringLiteral("Opening the output file"), outputPath_);
+        dialog_->showBytes(0, std::nullopt, 0.0);
+        break;
+    case Step::Closing:
+        dialog_->showStep(QStringLiteral("Closing the output file"), outputPath_);
+        dialog_->showBytes(meter_->done(), std::nullopt, 0.0);
+        break;
+    case Step::Copying:
+        showCopying();
+        break;
+    }
+    offerEndIfStuck();
+}
+
+void MergeProgress::showCopying() {
+    if (inputs_ == nullptr || inputs_->empty()) {
+        return;
+    }
+    takeSample();
+    askForSample();
+    const std::size_t count = inputs_->size();
+    const std::size_t current = std::min(current_.load(std::memory_order_relaxed), count - 1);
+    dialog_->showStep(QStringLiteral("Merging file %1 of %2").arg(current + 1).arg(count),
+                      QString::fromStdU16String((*inputs_)[current]));
+    if (meterStarted_) {
+        dialog_->showBytes(meter_->done(),
+                           meter_->totalKnown() ? std::optional(meter_->total()) : std::nullopt,
+                           meter_->rate(), meter_->secondsLeft());
+    } else {
+        dialog_->showBytes(0, std::nullopt, 0.0);
+    }
+    const auto busyFor = sampler_->busyFor();
+    if (busyFor && *busyFor >= kSampleLate) {
+        dialog_->showWaitingForFileSystem();
+    }
+}
+
+void MergeProgress::takeSample() {
+    std::optional<FileSizeSampler::Sample> sample = sampler_->take();
+    if (!sample || sample->request != awaitedSample_) {
+        return;
+    }
+    std::vector<std::optional<std::uint64_t>> &sizes = sample->sizes;
+    const std::optional<std::uint64_t> outputSize = sizes.back();
+    if (sampledInputs_) {
+        sizes.pop_back();
+        meter_->start(sizes);
+        meterStarted_ = true;
+    } else if (!meterStarted_) {
+        return;
+    }
+    meter_->sample(sampledCurrent_, outputSize, secondsSinceStart(sample->takenAt));
+    // The output's own growth: what the meter counts stops at each input's
+    // size, which for a file of /proc says nothing.
+    const bool grew = sampledCurrent_ != grownCurrent_ || outputSize > grownSize_;
+    grownCurrent_ = sampledCurrent_;
+    grownSize_ = outputSize;
+    if (grew) {
+        stillSince_ = std::max(stillSince_, sample->takenAt);
+    }
+}
+
+void MergeProgress::askForSample() {
+    // The inputs' sizes once, with the first sample of the copies.
+    std::vector<QByteArray> names;
+    const bool withInputs = !meterStarted_;
+    if (withInputs) {
+        names.reserve(inputs_->size() + 1);
+        for (const std::u16string &input : *inputs_) {
+            names.push_back(PathCodec::encode(QStringView(input)));
+        }
+    }
+    names.push_back(outputName_);
+    const std::size_t current =
+        std::min(current_.load(std::memory_order_relaxed), inputs_->size() - 1);
+    if (const auto number = sampler_->request(std::move(names))) {
+        awaitedSample_ = *number;
+        sampledInputs_ = withInputs;
+        sampledCurrent_ = current;
+    }
+}
+
+// A copy that is still flowing will come to an end; one that shows no growth
+// (a silent FIFO, a dead mount, or a sampler that is stuck itself) may never.
+void MergeProgress::offerEndIfStuck() {
+    if (cancelled_ && stepRunning_ && Clock::now() - stillSince_ >= kOfferEndAfter) {
+        dialog_->offerToEndProgram();
+    }
+}
+
+void MergeProgress::cancel() {
+    if (cancelled_ || !stepRunning_) {
+        return;
+    }
+    cancelled_ = true;
+    // Known before the stop can make the copy fail, so that the failure is
+    // never taken for an error.
+    if (step_ == Step::Copying) {
+        stopAsked_ = true;
+        stopAsked_ = stopCopy_();
+    }
+    stillSince_ = Clock::now();
+    if (dialog_) {
+        dialog_->showCancelling();
+    }
+}
+
+double MergeProgress::secondsSinceStart(Clock::time_point time) const {
+    return std::chrono::duration<double>(time - mergeStart_).count();
+}
