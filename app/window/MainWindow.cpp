@@ -22,7 +22,12 @@
 
 using ControlFactory::Place;
 
-MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
+MainWindow::MainWindow(MergeEngine &engine, QWidget *parent) : MainWindow(engine, true, parent) {}
+
+MainWindow::MainWindow(MergeEngine &engine, CallsAsGiven, QWidget *parent)
+    : MainWindow(engine, false, parent) {}
+
+MainWindow::MainWindow(MergeEngine &engine, bool callsOffUiThread, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     // The pictures are compiled into a static library: register them.
@@ -40,8 +45,10 @@ MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
     describeForAssistiveTechnology();
     refuseFileDropsOutsideTheList();
     platform_ = std::make_unique<QtPlatform>(controls_);
-    engineCalls_ = std::make_unique<BackgroundMergeEngine>(engine, this);
-    form_ = std::make_unique<FormMain>(*platform_, *engineCalls_);
+    if (callsOffUiThread) {
+        engineCalls_ = std::make_unique<BackgroundMergeEngine>(engine, this);
+    }
+    form_ = std::make_unique<FormMain>(*platform_, engineCalls_ ? *engineCalls_ : engine);
     connectEvents();
     setTabOrder();
 }
@@ -119,10 +126,9 @@ void MainWindow::refuseFileDropsOutsideTheList() {
 // meanwhile is laid out once the click's handler has ended.
 void MainWindow::connectEvents() {
     FormMain *form = form_.get();
-    BackgroundMergeEngine *engine = engineCalls_.get();
-    auto click = [this, engine](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this, [this, engine, handler = std::move(handler)] {
-            if (engine->isRunning()) {
+    auto click = [this](QToolButton *button, std::function<void()> handler) {
+        connect(button, &QToolButton::clicked, this, [this, handler = std::move(handler)] {
+            if (mergeRunning()) {
                 return;
             }
             handler();
@@ -140,8 +146,8 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
-    controls_.PathInList->setDropHandler([form, engine](std::vector<std::u16string> paths) {
-        if (!engine->isRunning()) {
+    controls_.PathInList->setDropHandler([this, form](std::vector<std::u16string> paths) {
+        if (!mergeRunning()) {
             form->PathInList_OLEDragDrop(std::move(paths));
         }
     });
@@ -170,7 +176,7 @@ void MainWindow::start() {
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (engineCalls_ && engineCalls_->isRunning()) {
+    if (mergeRunning()) {
         resizedDuringMerge_ = true;
         return;
     }
@@ -184,7 +190,7 @@ void MainWindow::resizeEvent(QResizeEvent *event) {
 // abandoned and may never return (a silent FIFO): the program ends at once.
 void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
-    if (engineCalls_->isRunning()) {
+    if (mergeRunning()) {
         engineCalls_->endProgram();
         return;
     }

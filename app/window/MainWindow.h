@@ -28,6 +28,10 @@ class MainWindow : public QWidget {
 
 public:
     explicit MainWindow(MergeEngine &engine, QWidget *parent = nullptr);
+    // A window whose form calls `engine` itself, on the UI thread, with no
+    // progress and no cancel: what the benchmark sets the program against.
+    struct CallsAsGiven {};
+    MainWindow(MergeEngine &engine, CallsAsGiven, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Runs the Load event and shows the window.
@@ -42,6 +46,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    MainWindow(MergeEngine &engine, bool callsOffUiThread, QWidget *parent);
+
+    bool mergeRunning() const { return engineCalls_ && engineCalls_->isRunning(); }
     void createControls();
     void describeForAssistiveTechnology();
     void refuseFileDropsOutsideTheList();

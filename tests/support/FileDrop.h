@@ -2,6 +2,7 @@
 // moving over it and dropping, each event delivered synchronously.
 #pragma once
 
+#include <QByteArray>
 #include <QMimeData>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ struct Outcome {
 
 // text/uri-list data of the given local paths, as file managers send it.
 std::unique_ptr<QMimeData> localFiles(const QStringList &paths);
+// The same data as it arrives over X11: the bytes as sent, parsed only
+// when the drop asks for them.
+std::unique_ptr<QMimeData> uriListBytes(QByteArray uriList);
 
 Outcome deliver(QWidget *target, const QMimeData &data);
 
