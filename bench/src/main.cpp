@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -116,7 +117,12 @@ int main(int argc, char **argv) {
     options.selfPath = std::filesystem::read_symlink("/proc/self/exe").string();
     options.binDir = std::filesystem::path(options.selfPath).parent_path().string();
     int qtArgc = 1;
-    const int status = runGroupNamed(group, qtArgc, argv, options);
+    int status = 1;
+    try {
+        status = runGroupNamed(group, qtArgc, argv, options);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "ravelox-bench: %s\n", failure.what());
+    }
     benchmark::Shutdown();
     return status;
 }
