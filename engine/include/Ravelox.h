@@ -4,7 +4,9 @@
  * Call order: myCFileOpen once, myCFileCopy once per input, myCFileClose once.
  * Every result is 0 for success or a negative code whose tens digit names the
  * function (1 open, 2 copy, 3 close). The engine keeps one output per process
- * and is not thread-safe: calls must not overlap.
+ * and is not thread-safe: calls must not overlap. On Linux the state also
+ * holds a stop flag, and myCFileStop is the one call that may overlap the
+ * others, from any thread.
  */
 #ifndef RAVELOX_H
 #define RAVELOX_H
@@ -17,7 +19,8 @@
 #define RAVELOX_CALL
 #endif
 
-/* The engine exports these three functions and nothing else. */
+/* The engine exports these three functions and nothing else, and on Linux
+ * myCFileStop as well. */
 #if defined(RAVELOX_BUILDING_ENGINE) && defined(__GNUC__) && !defined(_WIN32)
 #define RAVELOX_API __attribute__((visibility("default")))
 #else
@@ -41,19 +44,27 @@ extern "C" {
 #define RAVELOX_ERR_COPY_READ (-23)
 #define RAVELOX_ERR_COPY_WRITE (-24)
 #define RAVELOX_ERR_COPY_SHORT_WRITE (-25)
+#define RAVELOX_ERR_COPY_STOPPED (-26) /* only after myCFileStop, on Linux */
 #define RAVELOX_ERR_CLOSE_NOT_OPENED (-31)
 
 /* Creates the output file at path and makes it the target of the copies.
  * overwrite 0: fail if any file of that name exists; any other value: empty
- * and reuse an existing file. mode is a separator mode (see above); only the
- * low 16 bits of mode and overwrite count. An output still open from an
- * earlier call is closed first.
+ * and reuse an existing file (a file that the open creates is not emptied).
+ * mode is a separator mode (see above); only the low 16 bits of mode and
+ * overwrite count. An output still open from an earlier call is closed
+ * first. On Linux a FIFO that no program reads yet makes the open wait for its
+ * reader, as any writer of a FIFO does; every other kind of file opens
+ * without waiting.
  * Results: RAVELOX_OK (output open), RAVELOX_ERR_OPEN_CREATE (no output open,
  * mode unchanged, an existing file untouched). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int16_t overwrite);
 
 /* Appends the separator block of the mode and then every byte of the input
- * file at path to the output.
+ * file at path to the output. On Linux a FIFO input waits for its writer, as cat
+ * does: until a writer has written or has come and gone, before anything is
+ * written for it; it is then read to its end, which comes when its last
+ * writer closes it. Terminals and other devices, the files of /proc and /sys
+ * and regular files are read without waiting for anyone.
  * Results: RAVELOX_OK (output still open);
  * RAVELOX_ERR_COPY_NOT_OPENED (no output is open: never opened since the
  * library was loaded, or already closed; nothing changes);
@@ -61,15 +72,34 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * itself; nothing written, output still open);
  * RAVELOX_ERR_COPY_READ, RAVELOX_ERR_COPY_WRITE, RAVELOX_ERR_COPY_SHORT_WRITE
  * (reading failed, a write failed, a write was short; the output keeps what
- * was written and is closed). Another program that changed a regular input
+ * was written and is closed). A regular input is never read past the size
+ * it had when opened: the first bytes beyond it give RAVELOX_ERR_COPY_READ
+ * before they are written. Another program that changed a regular input
  * during the copy gives RAVELOX_ERR_COPY_READ, one that changed a regular
- * output gives RAVELOX_ERR_COPY_WRITE. */
+ * output during the copy or since the copy before it gives
+ * RAVELOX_ERR_COPY_WRITE.
+ * RAVELOX_ERR_COPY_STOPPED (Linux: myCFileStop was called since the open;
+ * the output keeps what was written and is closed). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path);
 
 /* Closes the output if it is still open.
  * Results: RAVELOX_OK (also when nothing was left open),
  * RAVELOX_ERR_CLOSE_NOT_OPENED (no myCFileOpen since the library was loaded). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
+
+#if !defined(_WIN32)
+/* Asks the running copy to stop, and returns RAVELOX_OK. It only sets a
+ * lock-free flag, so it may be called from any thread at any time, also
+ * while another call runs. The copy reads the flag before each chunk it
+ * reads; a copy that finds it set ends like a failed one with
+ * RAVELOX_ERR_COPY_STOPPED: the input and the output are closed, and the
+ * output keeps what was written. myCFileOpen clears the flag when it starts,
+ * so a stop asked before an open does not reach that open's copies.
+ * A read or write blocked inside the system (a silent FIFO, a dead mount),
+ * and the wait for a FIFO's writer or reader, do not see the flag; only the
+ * end of the process ends them. */
+RAVELOX_API int16_t RAVELOX_CALL myCFileStop(void);
+#endif
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,18 @@
 
 namespace ravelox {
 
+size_t CopyWatch::nextRead(size_t chunk) const {
+    const int64_t rest = input_.size - read_;
+    if (bounded() && rest > 0 && rest < static_cast<int64_t>(chunk)) {
+        return static_cast<size_t>(rest);
+    }
+    return chunk;
+}
+
+bool CopyWatch::pastInputSize(size_t bytes) const {
+    return bounded() && read_ + static_cast<int64_t>(bytes) > input_.size;
+}
+
 bool CopyWatch::inputChanged(const FileState &now) const {
     if (!input_.regular) {
         return false;

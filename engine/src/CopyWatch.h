@@ -2,6 +2,11 @@
 // copy ran. The input must end as it was opened and have given exactly its
 // size; the output must have grown by exactly what the copy wrote. Files that
 // are not regular are not compared.
+//
+// A regular input whose size is its content is also never read past the
+// size it had when opened: a file that keeps growing while it is copied (a
+// name of the output itself that the system cannot tell apart from another
+// file) would otherwise grow the output without end.
 #ifndef RAVELOX_COPY_WATCH_H
 #define RAVELOX_COPY_WATCH_H
 
@@ -14,6 +19,13 @@ public:
     CopyWatch(const FileState &inputAtOpen, const FileState &outputAtStart)
         : input_(inputAtOpen), output_(outputAtStart) {}
 
+    // How many bytes the next read asks for, at most chunk: no more than the
+    // rest of a bounded input, and a whole chunk once none is left, so that
+    // the read finds the end or the growth.
+    size_t nextRead(size_t chunk) const;
+    // Whether bytes more read would take a bounded input past its size.
+    bool pastInputSize(size_t bytes) const;
+
     void countRead(size_t bytes) { read_ += static_cast<int64_t>(bytes); }
     void countWritten(size_t bytes) { written_ += static_cast<int64_t>(bytes); }
 
@@ -23,6 +35,8 @@ public:
     bool outputChanged(const FileState &now) const;
 
 private:
+    bool bounded() const { return input_.regular && input_.sizeIsContent; }
+
     FileState input_;
     FileState output_;
     int64_t read_ = 0;

@@ -29,20 +29,25 @@ struct FileState {
     int64_t size = 0;
     FileTime modified;
     FileTime changed;
+    // Which file this is, where the platform needs to tell two names of one
+    // file apart itself; 0 where its sharing rules do that.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 // Creates the output for writing, exclusively. Without replace it fails when
 // any file of that name exists; with replace an existing file is emptied and
-// reused, but only once nobody else holds it. Where others can still write
-// it, every write lands at the file's current end.
-bool createOutput(const char *path, bool replace, FileHandle *output);
+// reused, but only once nobody else holds it, while a new file is left as
+// made. Where others can still write it, every write lands at the file's
+// current end. Gives the output's state as the open leaves it: a regular
+// output is empty then, whatever size the system reports.
+bool createOutput(const char *path, bool replace, FileHandle *output, FileState *outputState);
 
 // Opens an input for reading, shared with other readers only. Fails for a
-// directory and for the open output itself, under any name. Gives the state
-// of the input as opened and of the output before the copy; a state that
+// directory and for the open output itself (whose state the open gave),
+// under any name. Gives the state of the input as opened; a state that
 // cannot be taken is left as not regular.
-bool openInput(const char *path, FileHandle output, FileHandle *input, FileState *inputState,
-               FileState *outputState);
+bool openInput(const char *path, const FileState &output, FileHandle *input, FileState *inputState);
 
 // The file's state now; false when the system cannot tell.
 bool stateOf(FileHandle file, FileState *state);

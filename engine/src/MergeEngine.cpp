@@ -1,6 +1,6 @@
-// The three exported functions of the merge engine. The whole state is the
-// output file and the separator mode; nothing is allocated, and loading the
-// library runs none of this code.
+// The exported functions of the merge engine. The whole state is the output
+// file, the separator mode and the stop flag; nothing is allocated, and
+// loading the library runs none of this code.
 #include "CopyWatch.h"
 #include "FileServices.h"
 
@@ -20,6 +20,23 @@ constexpr FileHandle kClosed = -1;
 
 FileHandle Output = kUnopened;
 int32_t Mode = RAVELOX_MODE_NONE;
+
+// The output as the last copy left it (as the open left it before the first
+// copy), so that a copy needs no look at it before it starts.
+FileState OutputState;
+
+// Set from any thread while a copy runs, so it is only ever touched through
+// atomic loads and stores, which need neither a lock nor a runtime library.
+int StopAsked = 0;
+static_assert(__atomic_always_lock_free(sizeof StopAsked, 0));
+
+bool stopAsked() {
+    return __atomic_load_n(&StopAsked, __ATOMIC_ACQUIRE) != 0;
+}
+
+void setStopAsked(bool asked) {
+    __atomic_store_n(&StopAsked, asked ? 1 : 0, __ATOMIC_RELEASE);
+}
 
 constexpr size_t kBufferSize = 2048;
 
@@ -74,15 +91,19 @@ int16_t writeSeparatorBlock(char *buffer, const char *path, CopyWatch &watch) {
 
 // The end of a copy whose reads and writes all succeeded: another program
 // that changed the input makes what was read untrustworthy, one that changed
-// the output leaves it other than written. A state the system cannot give
-// cannot vouch for the copy either.
+// the output, during the copy or since the last one ended, leaves it other
+// than written. A state the system cannot give cannot vouch for the copy
+// either.
 int16_t finishCopy(FileHandle input, const CopyWatch &watch) {
     FileState now;
     if (watch.watchesInput() && (!ravelox::stateOf(input, &now) || watch.inputChanged(now))) {
         return failCopy(input, RAVELOX_ERR_COPY_READ);
     }
-    if (watch.watchesOutput() && (!ravelox::stateOf(Output, &now) || watch.outputChanged(now))) {
-        return failCopy(input, RAVELOX_ERR_COPY_WRITE);
+    if (watch.watchesOutput()) {
+        if (!ravelox::stateOf(Output, &now) || watch.outputChanged(now)) {
+            return failCopy(input, RAVELOX_ERR_COPY_WRITE);
+        }
+        OutputState = now;
     }
     ravelox::closeFile(input);
     return RAVELOX_OK;
@@ -93,12 +114,13 @@ int16_t finishCopy(FileHandle input, const CopyWatch &watch) {
 extern "C" {
 
 RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int16_t overwrite) {
+    setStopAsked(false);
     if (Output >= 0) {
         ravelox::closeFile(Output);
     }
     Output = kClosed;
     FileHandle created;
-    if (!ravelox::createOutput(path, overwrite != 0, &created)) {
+    if (!ravelox::createOutput(path, overwrite != 0, &created, &OutputState)) {
         return RAVELOX_ERR_OPEN_CREATE;
     }
     Output = created;
@@ -112,23 +134,30 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
     }
     FileHandle input;
     FileState inputAtOpen;
-    FileState outputAtStart;
-    if (!ravelox::openInput(path, Output, &input, &inputAtOpen, &outputAtStart)) {
+    if (!ravelox::openInput(path, OutputState, &input, &inputAtOpen)) {
         return RAVELOX_ERR_COPY_OPEN_INPUT;
     }
-    CopyWatch watch(inputAtOpen, outputAtStart);
+    CopyWatch watch(inputAtOpen, OutputState);
     char buffer[kBufferSize];
     int16_t result = writeSeparatorBlock(buffer, path, watch);
     if (result != RAVELOX_OK) {
         return failCopy(input, result);
     }
     for (;;) {
-        intptr_t got = ravelox::readChunk(input, buffer, kBufferSize);
+        if (stopAsked()) {
+            return failCopy(input, RAVELOX_ERR_COPY_STOPPED);
+        }
+        intptr_t got = ravelox::readChunk(input, buffer, watch.nextRead(kBufferSize));
         if (got < 0) {
             return failCopy(input, RAVELOX_ERR_COPY_READ);
         }
         if (got == 0) {
             return finishCopy(input, watch);
+        }
+        // Bytes beyond the size the input had at its open are refused before
+        // they reach the output; the output then ends with that size exactly.
+        if (watch.pastInputSize(static_cast<size_t>(got))) {
+            return failCopy(input, RAVELOX_ERR_COPY_READ);
         }
         watch.countRead(static_cast<size_t>(got));
         result = writeWhole(buffer, static_cast<size_t>(got), watch);
@@ -148,5 +177,12 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void) {
     Output = kClosed;
     return RAVELOX_OK;
 }
+
+#if !defined(_WIN32)
+RAVELOX_API int16_t RAVELOX_CALL myCFileStop(void) {
+    setStopAsked(true);
+    return RAVELOX_OK;
+}
+#endif
 
 } // extern "C"

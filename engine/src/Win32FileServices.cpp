@@ -35,18 +35,26 @@ FileTime timeOf(const FILETIME &time) {
 
 } // namespace
 
-bool createOutput(const char *path, bool replace, FileHandle *output) {
+bool createOutput(const char *path, bool replace, FileHandle *output, FileState *outputState) {
     // CREATE_ALWAYS empties an existing file in place, and only once the
     // open has passed the sharing check: a file that someone holds fails
     // the open and is left untouched.
     HANDLE handle =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, replace ? CREATE_ALWAYS : CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    return keep(handle, output);
+    if (!keep(handle, output)) {
+        return false;
+    }
+    if (!stateOf(*output, outputState)) {
+        *outputState = FileState();
+    }
+    if (outputState->regular) {
+        outputState->size = 0;
+    }
+    return true;
 }
 
-bool openInput(const char *path, FileHandle output, FileHandle *input, FileState *inputState,
-               FileState *outputState) {
+bool openInput(const char *path, const FileState &, FileHandle *input, FileState *inputState) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened, and
     // the output's share mode of 0 refuses it under any of its names.
     HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -56,9 +64,6 @@ bool openInput(const char *path, FileHandle output, FileHandle *input, FileState
     }
     if (!stateOf(*input, inputState)) {
         *inputState = FileState();
-    }
-    if (!stateOf(output, outputState)) {
-        *outputState = FileState();
     }
     return true;
 }

@@ -11,14 +11,23 @@
 #include <QTest>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Call = FileCallFaults::Call;
 using Misbehaviour = FileCallFaults::Misbehaviour;
 
+namespace {
+
+enum class OutputKind { New, Replaced, ReplacedEmpty, Fifo, Device };
+
+} // namespace
+
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Misbehaviour)
+Q_DECLARE_METATYPE(OutputKind)
 
 namespace {
 
@@ -47,12 +56,6 @@ int16_t expectedCode(const FaultPlace &place, Call call, Misbehaviour how, int e
     }
     if (call == Call::Fstat && place.afterReads) {
         return place.onOutput ? -24 : -23; // the copy cannot be vouched for
-    }
-    if (call == Call::Fstat && place.onOutput) {
-        // The input cannot be compared with the output, whose lock still
-        // keeps it out; and with no size to start from, the output's growth
-        // cannot be measured.
-        return 0;
     }
     switch (call) {
     case Call::Read:
@@ -98,6 +101,12 @@ private slots:
     void outputAsInputWithoutLocks();
     void chunking_data();
     void chunking();
+    void inputGrowsDuringItsCopy_data();
+    void inputGrowsDuringItsCopy();
+    void truncation_data();
+    void truncation();
+    void callsOfOneCopy_data();
+    void callsOfOneCopy();
     void cleanup() { FileCallFaults::reset(); }
 };
 
@@ -238,26 +247,34 @@ void EngineFaultTest::chunking_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("pathLength"); // 0: an ordinary path
     QTest::addColumn<QList<int>>("writes");
-    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("reads");
 
-    QTest::newRow("mode 0, empty") << 0 << 0 << 0 << QList<int>{} << 1;
-    QTest::newRow("mode 0, 2048 bytes") << 0 << 2048 << 0 << QList<int>{2048} << 2;
-    QTest::newRow("mode 0, 2049 bytes") << 0 << 2049 << 0 << QList<int>{2048, 1} << 3;
-    QTest::newRow("mode 2, 4097 bytes") << 2 << 4097 << 0 << QList<int>{36, 2048, 2048, 1} << 4;
-    QTest::newRow("mode 1, empty") << 1 << 0 << 100 << QList<int>{34, 100, 36} << 1;
-    QTest::newRow("mode 1, 2047-byte path") << 1 << 5 << 2047 << QList<int>{34, 2047, 36, 5} << 2;
-    QTest::newRow("mode 1, 2048-byte path") << 1 << 5 << 2048 << QList<int>{34, 2048, 36, 5} << 2;
-    QTest::newRow("mode 1, 3000-byte path") << 1 << 5 << 3000 << QList<int>{34, 3000, 36, 5} << 2;
+    QTest::newRow("mode 0, empty") << 0 << 0 << 0 << QList<int>{} << QList<int>{2048};
+    QTest::newRow("mode 0, 2048 bytes")
+        << 0 << 2048 << 0 << QList<int>{2048} << QList<int>{2048, 2048};
+    QTest::newRow("mode 0, 2049 bytes")
+        << 0 << 2049 << 0 << QList<int>{2048, 1} << QList<int>{2048, 1, 2048};
+    QTest::newRow("mode 2, 4097 bytes")
+        << 2 << 4097 << 0 << QList<int>{36, 2048, 2048, 1} << QList<int>{2048, 2048, 1, 2048};
+    QTest::newRow("mode 1, empty") << 1 << 0 << 100 << QList<int>{34, 100, 36} << QList<int>{2048};
+    QTest::newRow("mode 1, 2047-byte path")
+        << 1 << 5 << 2047 << QList<int>{34, 2047, 36, 5} << QList<int>{5, 2048};
+    QTest::newRow("mode 1, 2048-byte path")
+        << 1 << 5 << 2048 << QList<int>{34, 2048, 36, 5} << QList<int>{5, 2048};
+    QTest::newRow("mode 1, 3000-byte path")
+        << 1 << 5 << 3000 << QList<int>{34, 3000, 36, 5} << QList<int>{5, 2048};
 }
 
-// At most 2048 bytes per read, each chunk in one write, each separator text
-// and the path in one write, however long the path.
+// At most 2048 bytes per read, and no more than the input's rest, each chunk
+// in one write, each separator text and the path in one write, however long
+// the path. The read after the last byte asks for a whole chunk: it finds the
+// end, or bytes that the input gained since its open.
 void EngineFaultTest::chunking() {
     QFETCH(int, mode);
     QFETCH(int, size);
     QFETCH(int, pathLength);
     QFETCH(QList<int>, writes);
-    QFETCH(int, reads);
+    QFETCH(QList<int>, reads);
     MergeFixture files;
     const QByteArray output = files.path("out.mrg");
     const QByteArray contents = MergeFixture::patternBytes(size);
@@ -268,9 +285,137 @@ void EngineFaultTest::chunking() {
     FileCallFaults::reset();
     QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), 0);
     QCOMPARE(FileCallFaults::writeRequests(), writes);
-    QCOMPARE(FileCallFaults::readRequests(), QList<int>(reads, 2048));
+    QCOMPARE(FileCallFaults::readRequests(), reads);
     QCOMPARE(myCFileClose(), 0);
     QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input) + contents);
+}
+
+void EngineFaultTest::inputGrowsDuringItsCopy_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("growsAtRead");
+    QTest::newRow("empty, mode 1") << 1 << 0 << 1;
+    QTest::newRow("empty, mode 2") << 2 << 0 << 1;
+    QTest::newRow("3000 bytes, before the first read") << 0 << 3000 << 1;
+    QTest::newRow("3000 bytes, before the rest") << 1 << 3000 << 2;
+    QTest::newRow("3000 bytes, before the read of its end") << 2 << 3000 << 3;
+    QTest::newRow("4096 bytes, before the read of its end") << 0 << 4096 << 3;
+}
+
+// Another program appends to the input while it is copied: the copy takes
+// the input as it was when opened and fails with the first byte past it,
+// before that read's chunk is written.
+void EngineFaultTest::inputGrowsDuringItsCopy() {
+    QFETCH(int, mode);
+    QFETCH(int, size);
+    QFETCH(int, growsAtRead);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray contents = MergeFixture::patternBytes(size);
+    const QByteArray input = files.writeFile("in.bin", contents);
+    const int descriptorsBefore = MergeFixture::openDescriptorCount();
+    QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
+
+    FileCallFaults::reset(Call::Read, growsAtRead, Misbehaviour::Grow);
+    FileCallFaults::growBy(input, QByteArray(5000, 'g'));
+    QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), -23);
+    QVERIFY(FileCallFaults::fired());
+    for (int count : FileCallFaults::readRequests()) {
+        QVERIFY(count > 0 && count <= 2048);
+    }
+    QCOMPARE(MergeFixture::openDescriptorCount(), descriptorsBefore);
+    QCOMPARE(myCFileClose(), 0);
+    QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input) + contents);
+}
+
+void EngineFaultTest::truncation_data() {
+    QTest::addColumn<OutputKind>("kind");
+    QTest::addColumn<int>("overwrite");
+    QTest::addColumn<int>("truncations");
+    QTest::newRow("a new file") << OutputKind::New << 0 << 0;
+    QTest::newRow("a new file, overwrite allowed") << OutputKind::New << 1 << 0;
+    QTest::newRow("a replaced file") << OutputKind::Replaced << 1 << 1;
+    QTest::newRow("a replaced empty file") << OutputKind::ReplacedEmpty << 1 << 1;
+    QTest::newRow("a FIFO") << OutputKind::Fifo << 1 << 0;
+    QTest::newRow("a device") << OutputKind::Device << 1 << 0;
+}
+
+// Only a file that was there before the open is emptied, whatever size it
+// had: a new one is left as made, and what is not a regular file cannot be.
+void EngineFaultTest::truncation() {
+    QFETCH(OutputKind, kind);
+    QFETCH(int, overwrite);
+    QFETCH(int, truncations);
+    MergeFixture files;
+    const QByteArray input = files.writeFile("in.txt", "data");
+    QByteArray output = files.path("out.mrg");
+    int reader = -1;
+    switch (kind) {
+    case OutputKind::New:
+        break;
+    case OutputKind::Replaced:
+        files.writeFile("out.mrg", "an earlier merge");
+        break;
+    case OutputKind::ReplacedEmpty:
+        files.writeFile("out.mrg", {});
+        break;
+    case OutputKind::Fifo:
+        QVERIFY(mkfifo(output.constData(), 0600) == 0);
+        reader = open(output.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        break;
+    case OutputKind::Device:
+        output = "/dev/null";
+        break;
+    }
+
+    FileCallFaults::reset();
+    QCOMPARE(watched([&] { return myCFileOpen(output.constData(), 0, overwrite); }), 0);
+    QCOMPARE(FileCallFaults::calls(Call::Ftruncate), truncations);
+    QCOMPARE(myCFileCopy(input.constData()), 0);
+    QCOMPARE(myCFileClose(), 0);
+    if (reader >= 0) {
+        char got[16] = {};
+        QCOMPARE(read(reader, got, sizeof got), 4);
+        QCOMPARE(QByteArray(got), "data");
+        close(reader);
+    } else if (kind != OutputKind::Device) {
+        QCOMPARE(MergeFixture::readFile(output), "data");
+    }
+}
+
+void EngineFaultTest::callsOfOneCopy_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("mode 0") << 0 << 1;
+    QTest::newRow("mode 1") << 1 << 4;
+}
+
+// What each copy of a small regular file costs: the input is opened, looked
+// at, locked, read to its end, looked at again and closed; the output is
+// looked at once, at the end, since each copy starts from the size that the
+// one before left.
+void EngineFaultTest::callsOfOneCopy() {
+    QFETCH(int, mode);
+    QFETCH(int, writes);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray input = files.writeFile("in.bin", MergeFixture::patternBytes(1024));
+    QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
+    const int outputFd = MergeFixture::descriptorOf(output);
+
+    for (int copy = 1; copy <= 2; ++copy) {
+        FileCallFaults::reset();
+        QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), 0);
+        QList<int> calls;
+        for (Call call : FileCallFaults::kCalls) {
+            calls << FileCallFaults::calls(call);
+        }
+        // open, flock, fstat, fcntl, ftruncate, read, write, close
+        QCOMPARE(calls, (QList<int>{1, 1, 3, 0, 0, 2, writes, 1}));
+        QCOMPARE(FileCallFaults::callsOn(Call::Fstat, outputFd), 1);
+    }
+    QCOMPARE(myCFileClose(), 0);
 }
 
 QTEST_GUILESS_MAIN(EngineFaultTest)

@@ -220,6 +220,8 @@ class EngineInterferenceTest : public QObject {
 private slots:
     void changedDuringCopy_data();
     void changedDuringCopy();
+    void outputChangedBetweenCopies_data();
+    void outputChangedBetweenCopies();
 };
 
 void EngineInterferenceTest::changedDuringCopy_data() {
@@ -269,7 +271,8 @@ void EngineInterferenceTest::changedDuringCopy() {
         QVERIFY(input.isEmpty());
         break;
     case Interference::AppendInput:
-        QVERIFY(output == whole + kAppended);
+        // The read that brings the appended bytes fails before they are written.
+        QVERIFY(output == whole);
         QVERIFY(input == contents + kAppended);
         break;
     case Interference::RewriteInput: {
@@ -288,6 +291,43 @@ void EngineInterferenceTest::changedDuringCopy() {
         QVERIFY(input == contents);
         break;
     }
+}
+
+void EngineInterferenceTest::outputChangedBetweenCopies_data() {
+    QTest::addColumn<Interference>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("nobody interferes") << Interference::None << 0;
+    QTest::newRow("output appended") << Interference::AppendOutput << -24;
+    QTest::newRow("output truncated") << Interference::TruncateOutput << -24;
+}
+
+// A copy starts from the size that the copy before it left, so a change to
+// the output between two copies shows at the end of the next one, which
+// writes its record at the output's end all the same.
+void EngineInterferenceTest::outputChangedBetweenCopies() {
+    QFETCH(Interference, how);
+    QFETCH(int, result);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray first = files.writeFile("first.txt", "first\n");
+    const QByteArray second = files.writeFile("second.txt", "second\n");
+    const QByteArray firstRecord = MergeFixture::separatorBlock(1, first) + "first\n";
+    const QByteArray secondRecord = MergeFixture::separatorBlock(1, second) + "second\n";
+
+    QCOMPARE(myCFileOpen(output.constData(), 1, 0), 0);
+    QCOMPARE(myCFileCopy(first.constData()), 0);
+    QByteArray before = firstRecord;
+    if (how == Interference::AppendOutput) {
+        QVERIFY(appendTo(output, kAppended));
+        before += kAppended;
+    } else if (how == Interference::TruncateOutput) {
+        QVERIFY(truncate(output.constData(), 0) == 0);
+        before.clear();
+    }
+    QCOMPARE(myCFileCopy(second.constData()), result);
+    QCOMPARE(MergeFixture::descriptorOf(output) == -1, result != 0);
+    QCOMPARE(myCFileClose(), 0);
+    QCOMPARE(MergeFixture::readFile(output), before + secondRecord);
 }
 
 QTEST_GUILESS_MAIN(EngineInterferenceTest)

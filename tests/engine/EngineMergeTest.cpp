@@ -93,7 +93,6 @@ private slots:
     void onlyLowSixteenBitsCount();
     void refusedInput_data();
     void refusedInput();
-    void fifoWithoutWriterDoesNotHang();
     void inputWithoutTrueSize_data();
     void inputWithoutTrueSize();
     void secondOutput_data();
@@ -294,23 +293,6 @@ void EngineMergeTest::refusedInput() {
     if (holder >= 0) {
         close(holder);
     }
-}
-
-// Nobody will ever write to this FIFO; the copy must see an empty input
-// instead of waiting for a writer. The alarm ends the test if it does wait.
-void EngineMergeTest::fifoWithoutWriterDoesNotHang() {
-    MergeFixture files;
-    const QByteArray output = files.path("out.mrg");
-    const QByteArray fifo = files.path("fifo");
-    QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
-
-    QCOMPARE(myCFileOpen(output.constData(), 2, 0), 0);
-    alarm(20);
-    const int16_t result = myCFileCopy(fifo.constData());
-    alarm(0);
-    QCOMPARE(result, 0);
-    QCOMPARE(myCFileClose(), 0);
-    QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(2, fifo));
 }
 
 void EngineMergeTest::inputWithoutTrueSize_data() {

@@ -1,5 +1,7 @@
 #include "FileCallFaults.h"
 
+#include <QPair>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <iterator>
@@ -20,9 +22,12 @@ struct State {
     int firedDescriptor = -1;
     int readsBeforeFiring = 0;
     int calls[std::size(FileCallFaults::kCalls)] = {};
+    QList<QPair<FileCallFaults::Call, int>> descriptors;
     QList<int> readRequests;
     QList<int> writeRequests;
     qint64 bytesWritten = 0;
+    QByteArray growthPath;
+    QByteArray growth;
 };
 
 State &state() {
@@ -49,8 +54,25 @@ void FileCallFaults::watch(bool on) {
     state().watching = on;
 }
 
+void FileCallFaults::growBy(const QByteArray &path, const QByteArray &bytes) {
+    state().growthPath = path;
+    state().growth = bytes;
+}
+
+const QByteArray &FileCallFaults::growthPath() {
+    return state().growthPath;
+}
+
+const QByteArray &FileCallFaults::growth() {
+    return state().growth;
+}
+
 int FileCallFaults::calls(Call call) {
     return state().calls[static_cast<int>(call)];
+}
+
+int FileCallFaults::callsOn(Call call, int fd) {
+    return static_cast<int>(state().descriptors.count({call, fd}));
 }
 
 bool FileCallFaults::fired() {
@@ -89,6 +111,7 @@ FileCallFaults::Misbehaviour FileCallFaults::next(Call call, int fd) {
         return Misbehaviour::None;
     }
     int count = ++s.calls[static_cast<int>(call)];
+    s.descriptors.append({call, fd});
     if (call != s.call || (count != s.nth && s.nth != kEveryCall) || s.how == Misbehaviour::None) {
         return Misbehaviour::None;
     }
@@ -179,9 +202,24 @@ int __wrap_ftruncate(int fd, off_t length) {
     return __real_ftruncate(fd, length);
 }
 
+// Appends through the real calls, which nothing counts.
+static void growInput() {
+    const QByteArray &bytes = FileCallFaults::growth();
+    const int fd =
+        __real_open(FileCallFaults::growthPath().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 ||
+        __real_write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size()) {
+        qFatal("cannot grow %s", FileCallFaults::growthPath().constData());
+    }
+    __real_close(fd);
+}
+
 ssize_t __wrap_read(int fd, void *buffer, size_t count) {
     switch (FileCallFaults::next(Call::Read, fd)) {
     case Misbehaviour::None:
+        break;
+    case Misbehaviour::Grow:
+        growInput();
         break;
     case Misbehaviour::Interrupt:
         return failWith(EINTR);

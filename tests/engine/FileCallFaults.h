@@ -5,6 +5,7 @@
 #ifndef RAVELOX_FILE_CALL_FAULTS_H
 #define RAVELOX_FILE_CALL_FAULTS_H
 
+#include <QByteArray>
 #include <QList>
 
 #include <stddef.h>
@@ -15,7 +16,9 @@ public:
     enum class Call { Open, Flock, Fstat, Fcntl, Ftruncate, Read, Write, Close };
     static constexpr Call kCalls[] = {Call::Open,      Call::Flock, Call::Fstat, Call::Fcntl,
                                       Call::Ftruncate, Call::Read,  Call::Write, Call::Close};
-    enum class Misbehaviour { None, Fail, Interrupt, ShortWrite };
+    // Grow: before the chosen read, the bytes given to growBy are appended to
+    // the file given there, as by another program.
+    enum class Misbehaviour { None, Fail, Interrupt, ShortWrite, Grow };
 
     static constexpr int kEveryCall = -1;
 
@@ -26,8 +29,11 @@ public:
     // Only calls made while watching count, so that the test's own file
     // calls between the engine's calls pass untouched.
     static void watch(bool on);
+    static void growBy(const QByteArray &path, const QByteArray &bytes);
 
     static int calls(Call call);
+    // How many of those calls were given the descriptor fd.
+    static int callsOn(Call call, int fd);
     static bool fired();
     // The descriptor that the misbehaving call was given, -1 for an open.
     static int firedDescriptor();
@@ -44,6 +50,8 @@ public:
     static int error();
     static void recordRead(size_t count);
     static void recordWrite(size_t count, ssize_t written);
+    static const QByteArray &growthPath();
+    static const QByteArray &growth();
 };
 
 #endif
