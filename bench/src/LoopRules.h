@@ -18,15 +18,16 @@ enum class LoopKind { Bare, FewestCalls, SameCalls };
 enum class LoopRule {
     PlainOutput,
     GuardedOutput,
-    OutputBlockingIfNeeded,
-    OutputBlockingAlways,
     PlainInput,
     GuardedInput,
-    InputBlockingIfNeeded,
-    InputBlockingAlways,
+    BlocklessInputOncePerDevice,
+    BlocklessInputEachTime,
+    BlockingInOneCall,
+    BlockingInTwoCalls,
     SeparatorWrites,
     StagedTexts,
-    Chunks,
+    WholeChunks,
+    ChunksUpToOpeningSize,
     EndOfCopyChecks,
     Closes,
 };
@@ -43,27 +44,28 @@ inline constexpr LoopRuleText kLoopRules[] = {
      "the output: one open(O_WRONLY|O_CREAT|O_TRUNC), which also empties a file that exists",
      {true, false, false}},
     {LoopRule::GuardedOutput,
-     "the output: open(O_WRONLY|O_APPEND|O_CREAT|O_EXCL|O_NONBLOCK); only when that finds a file, "
-     "open it without O_CREAT|O_EXCL; flock(LOCK_EX|LOCK_NB); one fstat (its identity, whether "
-     "it is regular); ftruncate only of a regular file that existed",
+     "the output: open(O_WRONLY|O_APPEND|O_CREAT|O_EXCL|O_NONBLOCK), and only when a file of "
+     "that name exists a second open without O_EXCL; flock(LOCK_EX|LOCK_NB); one fstat (its "
+     "identity, whether it is regular); ftruncate only of a regular file that existed",
      {false, true, true}},
-    {LoopRule::OutputBlockingIfNeeded,
-     "the output back to blocking with one fcntl, only when it is not a regular file",
-     {false, true, false}},
-    {LoopRule::OutputBlockingAlways,
-     "the output back to blocking always, with fcntl(F_GETFL) and fcntl(F_SETFL)",
-     {false, false, true}},
     {LoopRule::PlainInput, "each input: open(O_RDONLY)", {true, false, false}},
     {LoopRule::GuardedInput,
      "each input: open(O_RDONLY|O_NONBLOCK); one fstat to refuse a directory and the output "
-     "itself (against the output's identity taken at its open); flock(LOCK_SH|LOCK_NB)",
+     "itself (against the output's identity from its open); flock(LOCK_SH|LOCK_NB)",
      {false, true, true}},
-    {LoopRule::InputBlockingIfNeeded,
-     "an input that is not a regular file back to blocking with one fcntl",
+    {LoopRule::BlocklessInputOncePerDevice,
+     "a regular input that occupies no blocks: fstatfs, whether its file system makes up "
+     "contents, asked once per device",
      {false, true, false}},
-    {LoopRule::InputBlockingAlways,
-     "an input that is not a regular file back to blocking with fcntl(F_GETFL) and "
-     "fcntl(F_SETFL)",
+    {LoopRule::BlocklessInputEachTime,
+     "a regular input that occupies no blocks: fstatfs, whether its file system makes up "
+     "contents, for each such input",
+     {false, false, true}},
+    {LoopRule::BlockingInOneCall,
+     "a file that is not regular back to blocking with one fcntl(F_SETFL)",
+     {false, true, false}},
+    {LoopRule::BlockingInTwoCalls,
+     "a file that is not regular back to blocking with fcntl(F_GETFL) and fcntl(F_SETFL)",
      {false, false, true}},
     {LoopRule::SeparatorWrites,
      "the separator block of the mode: each rule and the path in one write each",
@@ -71,9 +73,13 @@ inline constexpr LoopRuleText kLoopRules[] = {
     {LoopRule::StagedTexts,
      "each separator text staged in the copy's buffer with its zero and written from there",
      {false, false, true}},
-    {LoopRule::Chunks,
+    {LoopRule::WholeChunks,
      "2048-byte reads until one gives 0, each chunk in one write",
-     {true, true, true}},
+     {true, false, false}},
+    {LoopRule::ChunksUpToOpeningSize,
+     "reads of at most 2048 bytes and never past the input's size at its open, then one of "
+     "2048 that must give 0; each chunk in one write",
+     {false, true, true}},
     {LoopRule::EndOfCopyChecks,
      "after the last read: one fstat of a regular input (size, times, bytes read unchanged) and "
      "one of a regular output (grown by exactly what the copy wrote; its size carried from one "
