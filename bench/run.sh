@@ -38,9 +38,11 @@ trap 'rm -rf "$tmp"' EXIT
 echo "bench: free space under $parent: $(df -h --output=avail "$parent" | tail -1 | tr -d ' ')" >&2
 status=0
 names=(engine syscalls list startup window)
+results=()
 for digit in 1 2 3 4 5; do
     case "$groups" in *$digit*) ;; *) continue ;; esac
     group="${names[digit - 1]}"
+    results+=("$tmp/$group.json")
     build/bench/bin/ravelox-bench --group="$group" "${smoke[@]}" --tmp="$tmp" \
         --benchmark_enable_random_interleaving=true \
         --benchmark_out="$tmp/$group.json" --benchmark_out_format=json \
@@ -54,12 +56,17 @@ done
 echo
 echo "Ravelox benchmarks$title"
 echo
-/usr/bin/python3 - "$tmp"/*.json <<'EOF' || status=1
+/usr/bin/python3 - "${results[@]}" <<'EOF' || status=1
 import json, statistics, sys
 
 runs, rows, notes, errors = {}, [], [], []
 for path in sys.argv[1:]:
-    with open(path) as f:
+    try:
+        f = open(path)
+    except OSError:
+        errors.append(f"no results in {path}: the group ended early")
+        continue
+    with f:
         result = json.load(f)
     context = result["context"]
     rows += json.loads(context.get("ravelox.rows", "[]"))
