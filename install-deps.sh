@@ -26,7 +26,7 @@ packages=(
     # the installed program started on a headless Wayland compositor
     weston
     # benchmarks
-    strace libxcb-damage0-dev
+    strace libxcb-damage0-dev libbenchmark-dev
     # fuzzing: clang, libFuzzer and the sanitizer runtimes, the symbolizer
     clang libclang-rt-14-dev llvm-14
 )

@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what the benchmarks need, builds them in Release (build/bench) and
-# prints one table. --smoke: a run of seconds on small inputs, as CI does;
-# it fails only on a crash or a wrong output, never on a timing.
-# Other arguments go to the harness (--groups 12345, --tmp DIR).
+# Installs what the benchmarks need, builds them in Release (build/bench),
+# runs each group of benchmarks with the library's random interleaving and
+# prints one table made from their JSON. --smoke: a run of seconds on small
+# inputs, as CI does; it fails only on a crash or a wrong output, never on a
+# timing. --groups 12345 picks groups (1 engine, 2 syscalls, 3 list,
+# 4 start-up and memory, 5 window merge); --tmp DIR the working folder's
+# parent. Other arguments go to the benchmark program (--benchmark_filter=…).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+
+smoke=()
+groups=12345
+parent=/tmp
+extra=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --smoke) smoke=(--smoke) ;;
+    --groups) groups="$2"; shift ;;
+    --tmp) parent="$2"; shift ;;
+    *) extra+=("$1") ;;
+    esac
+    shift
+done
 
 ./install-deps.sh >&2
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -15,8 +32,118 @@ cmake --build build/bench --target ravelox-bench >&2
 cmake -DFILES=build/bench/elf-files.txt -DREADELF="$(command -v readelf)" \
     -P tests/packaging/CheckSearchPaths.cmake >&2
 
-# The harness removes its own temporary folder; this catches an interrupted run.
-tmp="$(mktemp -d /tmp/rvx-bench.XXXXXX)"
+# The program removes its own temporary folder; this catches an interrupted run.
+tmp="$(mktemp -d "$parent/rvx-bench.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
-echo "bench: free space under /tmp: $(df -h --output=avail /tmp | tail -1 | tr -d ' ')" >&2
-build/bench/bin/ravelox-bench --tmp "$tmp" "$@"
+echo "bench: free space under $parent: $(df -h --output=avail "$parent" | tail -1 | tr -d ' ')" >&2
+status=0
+names=(engine syscalls list startup window)
+results=()
+for digit in 1 2 3 4 5; do
+    case "$groups" in *$digit*) ;; *) continue ;; esac
+    group="${names[digit - 1]}"
+    results+=("$tmp/$group.json")
+    build/bench/bin/ravelox-bench --group="$group" "${smoke[@]}" --tmp="$tmp" \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_out="$tmp/$group.json" --benchmark_out_format=json \
+        ${extra[@]+"${extra[@]}"} >&2 || status=1
+done
+
+# The table: one row per comparison that the groups declared in their JSON
+# context; each figure is a median over the repetitions, and each ratio the
+# median of the ratios of the same repetition.
+[ -n "${smoke[*]}" ] && title=" (smoke run: small sizes, timings not meaningful)" || title=""
+echo
+echo "Ravelox benchmarks$title"
+echo
+/usr/bin/python3 - "${results[@]}" <<'EOF' || status=1
+import json, statistics, sys
+
+runs, rows, notes, errors = {}, [], [], []
+for path in sys.argv[1:]:
+    try:
+        f = open(path)
+    except OSError:
+        errors.append(f"no results in {path}: the group ended early")
+        continue
+    with f:
+        result = json.load(f)
+    context = result["context"]
+    rows += json.loads(context.get("ravelox.rows", "[]"))
+    notes += json.loads(context.get("ravelox.notes", "[]"))
+    errors += json.loads(context.get("ravelox.errors", "[]"))
+    for run in result["benchmarks"]:
+        if run.get("run_type") != "iteration":
+            continue
+        name = run["run_name"].split("/iterations:")[0]
+        if run.get("error_occurred"):
+            errors.append(f"{name}: {run.get('error_message')}")
+        else:
+            runs.setdefault(name, {})[run.get("repetition_index", 0)] = run
+
+SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+def value(run, key):
+    if key == "time":
+        return run["real_time"] * SECONDS[run["time_unit"]]
+    return run.get(key) if key == "label" else run[key]
+
+def seconds(s):
+    ms = s * 1000
+    return f"{ms:.{3 if ms < 10 else 2 if ms < 100 else 1}f} ms"
+
+def show(kind, name, key):
+    reps = runs[name].values()
+    if key == "label" or kind == "calls":
+        calls = statistics.median(r["calls"] for r in reps)
+        return f"{calls:.2f}".rstrip("0").rstrip(".") + f" ({next(iter(reps)).get('label', '')})"
+    middle = statistics.median(value(r, key) for r in reps)
+    if kind == "bytes":
+        return f"{middle / 2**20:.1f} MiB"
+    text = seconds(middle)
+    if kind == "rate":
+        text += f" ({statistics.median(r['bytes_per_second'] for r in reps) / 2**20:.0f} MiB/s)"
+    return text
+
+table = [("Group", "Case", "Measured", "Reference", "Ratio", "Goal", "Status")]
+for row in rows:
+    if row["notMeasured"]:
+        table.append((row["group"], row["case"], "-", "-", "-", "-", "n/a"))
+        continue
+    measured, reference = row["measured"].split("|"), row["reference"].split("|")
+    if any(name not in runs for name in measured + reference):
+        table.append((row["group"], row["case"], "-", "-", "-", row["goal"], "n/a"))
+        continue
+    if row["show"] == "same":
+        same = all(runs[m][0].get("label") == runs[r][0].get("label")
+                   for m, r in zip(measured, reference))
+        table.append((row["group"], row["case"], "same counts" if same else "differs", "-",
+                      "-", row["goal"], "pass" if same else "miss"))
+        continue
+    m, r = runs[measured[0]], runs[reference[0]]
+    key, refKey = row["value"], row["referenceValue"]
+    if key == "label":
+        met, ratio = all(m[i].get("label") == r[i].get("label") for i in m if i in r), "-"
+    else:
+        middle = statistics.median(value(x, key) for x in m.values())
+        if m.keys() == r.keys():
+            ratio = statistics.median(value(m[i], key) / value(r[i], refKey) for i in m)
+        else:  # a reference measured once: against the median
+            ratio = middle / statistics.median(value(x, refKey) for x in r.values())
+        met = (row["ratioAtMost"] == 0 or ratio <= row["ratioAtMost"]) and \
+            (row["measuredAtMost"] == 0 or middle <= row["measuredAtMost"])
+        ratio = f"1/{1 / ratio:.0f}" if 0 < ratio < 0.01 else f"{ratio:.2f}x"
+    status = ("pass" if met else "miss") if row["goal"] != "-" else "info"
+    table.append((row["group"], row["case"], show(row["show"], measured[0], key),
+                  show(row["show"], reference[0], refKey), ratio, row["goal"], status))
+
+widths = [max(len(line[c]) for line in table) for c in range(7)]
+for n, line in enumerate(table):
+    print("| " + " | ".join(cell.ljust(w) for cell, w in zip(line, widths)) + " |")
+    if n == 0:
+        print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+print("\nNotes:")
+for text in notes + [f"ERROR: {e}" for e in errors]:
+    print(f"- {text}")
+sys.exit(1 if errors else 0)
+EOF
+exit $status

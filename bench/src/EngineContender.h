@@ -1,5 +1,5 @@
 // The merge engine through its C interface, as the program drives it:
-// one open (replacing the output), a copy per input, one close.
+// one open (replacing an output that exists), a copy per input, one close.
 #pragma once
 
 #include "MergeContender.h"

@@ -1,11 +1,15 @@
 #include "FirstFrameWatcher.h"
 
-#include "Stopwatch.h"
-
+#include <chrono>
 #include <cstdlib>
 #include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+
+double FirstFrameWatcher::now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 FirstFrameWatcher::FirstFrameWatcher(const std::string &display) {
     int screenNumber = 0;
@@ -59,14 +63,14 @@ FirstFrameWatcher::Frame FirstFrameWatcher::waitForFirstFrame(double timeoutSeco
     if (!usable_) {
         return frame;
     }
-    const double deadline = Stopwatch::now() + timeoutSeconds;
+    const double deadline = now() + timeoutSeconds;
     struct pollfd waiting {
         xcb_get_file_descriptor(connection_), POLLIN, 0
     };
-    while (Stopwatch::now() < deadline) {
+    while (now() < deadline) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
             const int type = event->response_type & 0x7f;
-            const double now = Stopwatch::now();
+            const double at = now();
             if (type == XCB_CREATE_NOTIFY) {
                 const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
                 if (created->parent == root_) {
@@ -75,10 +79,10 @@ FirstFrameWatcher::Frame FirstFrameWatcher::waitForFirstFrame(double timeoutSeco
                     xcb_flush(connection_);
                 }
             } else if (type == XCB_MAP_NOTIFY && frame.mappedAt == 0.0) {
-                frame.mappedAt = now;
+                frame.mappedAt = at;
             } else if (type == damageEvent_) {
                 frame.painted = true;
-                frame.paintedAt = now;
+                frame.paintedAt = at;
             }
             std::free(event);
             if (frame.painted) {

@@ -17,10 +17,12 @@ public:
     FirstFrameWatcher &operator=(const FirstFrameWatcher &) = delete;
 
     bool usable() const { return usable_; }
+    // Seconds on the clock of the frames' times.
+    static double now();
 
     struct Frame {
         bool painted = false;
-        double mappedAt = 0.0; // Stopwatch::now() times
+        double mappedAt = 0.0; // now() times
         double paintedAt = 0.0;
     };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -14,6 +15,7 @@ ListFileSet::ListFileSet(const std::string &folder, std::size_t count) {
     static const char *const kExtensions[] = {".txt", ".log", ".csv", ".TXT", ".dat", ""};
     static const char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
+    std::filesystem::create_directories(folder);
     std::mt19937 random(1503);
     paths_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

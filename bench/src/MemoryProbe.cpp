@@ -1,22 +1,18 @@
 #include "MemoryProbe.h"
 
-#include "ChildProcess.h"
+#include "FileDrop.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "MainWindow.h"
 #include "NullMergeEngine.h"
-#include "UriListDragData.h"
+#include "PeakMemory.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QElapsedTimer>
-#include <QMimeData>
+#include <QFile>
 #include <QUrl>
 
 #include <cstdio>
-#include <fstream>
 
 int MemoryProbe::run(int argc, char **argv, const std::string &listPath) {
     QApplication app(argc, argv);
@@ -26,26 +22,17 @@ int MemoryProbe::run(int argc, char **argv, const std::string &listPath) {
 
     // The drop carries text/uri-list bytes, as from a file manager over X.
     QByteArray uriList;
-    {
-        std::ifstream list(listPath);
-        for (std::string line; std::getline(list, line);) {
-            if (!line.empty()) {
-                uriList += QUrl::fromLocalFile(QString::fromStdString(line)).toEncoded() + "\r\n";
+    QFile list(QString::fromStdString(listPath));
+    if (list.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : list.readAll().split('\n')) {
+            if (!line.isEmpty()) {
+                uriList += QUrl::fromLocalFile(QString::fromLocal8Bit(line)).toEncoded() + "\r\n";
             }
         }
     }
     if (!uriList.isEmpty()) {
-        auto *mime = new UriListDragData(std::move(uriList));
-        // Enter, move and drop, in the order in which a drag arrives.
-        QWidget *target = window.controls().PathInList->viewport();
-        const QPointF at(target->width() / 2.0, target->height() / 2.0);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent over(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &over);
-        QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &drop);
-        delete mime;
+        FileDrop::deliver(window.controls().PathInList->viewport(),
+                          *FileDrop::uriListBytes(std::move(uriList)));
     }
     // Let the window show what it holds, as a user would see it.
     QElapsedTimer settle;
@@ -54,7 +41,6 @@ int MemoryProbe::run(int argc, char **argv, const std::string &listPath) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     (void)window.grab();
-    std::printf("%d %ld\n", window.controls().inputList->rowCount(),
-                ChildProcess::peakRssKiBOf("/proc/self/status"));
+    std::printf("%d %.0f\n", window.controls().inputList->rowCount(), peakMemoryOf("self"));
     return 0;
 }

@@ -1,157 +1,227 @@
 #include "StartupBench.h"
 
-#include "ChildProcess.h"
 #include "FirstFrameWatcher.h"
-#include "Samples.h"
-#include "Stopwatch.h"
-#include "XvfbServer.h"
+#include "ListFileSet.h"
+#include "PeakMemory.h"
 
-#include <algorithm>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
-constexpr double kMiB = 1024.0; // in KiB, as getrusage reports
+constexpr double kMiB = 1024.0 * 1024.0;
 
-std::string mebibytes(double kib) {
-    return ResultTable::number(kib / kMiB, 1) + " MiB";
+QStringList argumentsOf(const std::vector<std::string> &command) {
+    QStringList arguments;
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        arguments << QString::fromStdString(command[i]);
+    }
+    return arguments;
 }
 
-std::vector<std::string> qtEnvironment(const std::string &display) {
-    return {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"};
+void stop(QProcess &process) {
+    process.terminate();
+    if (!process.waitForFinished(2000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
 }
 
 } // namespace
 
-StartupBench::Start StartupBench::startOnce(FirstFrameWatcher &watcher,
-                                            const std::vector<std::string> &command,
-                                            const std::string &display) {
+StartupBench::StartupBench(const BenchOptions &options, TableRows &rows)
+    : options_(options), rows_(rows) {}
+
+StartupBench::~StartupBench() {
+    watcher_.reset();
+    if (server_.state() != QProcess::NotRunning) {
+        stop(server_);
+    }
+}
+
+// The server picks a free display itself and names it on its output.
+bool StartupBench::startServer() {
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    server_.start(QStringLiteral("Xvfb"),
+                  {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted(10000)) {
+        return false;
+    }
+    QByteArray number;
+    while (!number.contains('\n') && server_.waitForReadyRead(10000)) {
+        number += server_.readAllStandardOutput();
+    }
+    if (number.trimmed().isEmpty()) {
+        stop(server_);
+        return false;
+    }
+    display_ = number.trimmed().prepend(':').toStdString();
+    return true;
+}
+
+QProcessEnvironment StartupBench::displayEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+StartupBench::Start StartupBench::startOnce(const std::vector<std::string> &command) {
     Start start;
-    watcher.reset();
-    ChildProcess::Options options;
-    options.environment = qtEnvironment(display);
-    const double launched = Stopwatch::now();
-    ChildProcess child(command, options);
-    const FirstFrameWatcher::Frame frame =
-        watcher.waitForFirstFrame(20.0, [&] { return child.stillRunning(); });
+    watcher_->reset();
+    QProcess child;
+    child.setProcessEnvironment(displayEnvironment());
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const double launched = FirstFrameWatcher::now();
+    child.start(QString::fromStdString(command.front()), argumentsOf(command));
+    const FirstFrameWatcher::Frame frame = watcher_->waitForFirstFrame(
+        20.0, [&] { return child.state() != QProcess::NotRunning && !child.waitForFinished(0); });
     // Let the program finish what its first frame started before it is ended,
     // so that the peak memory of its start-up is complete.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    start.maxRssKiB = child.peakRssKiB();
-    child.stop();
+    start.peakMemory = peakMemoryOf(std::to_string(child.processId()));
+    stop(child);
     start.painted = frame.painted;
     start.seconds = frame.paintedAt - launched;
     start.mappedSeconds = frame.mappedAt > 0.0 ? frame.mappedAt - launched : 0.0;
     return start;
 }
 
-void StartupBench::run(const std::string &listPath, std::size_t listCount,
-                       const std::string &emptyListPath) {
-    XvfbServer server;
-    if (!server.running()) {
-        table_.add({"4 start-up", "Xvfb could not be started: start-up and memory not measured",
-                    "-", "-", "-", "-", "n/a"});
+void StartupBench::prepare() {
+    TableRows::Row missing;
+    missing.group = "4 start-up";
+    missing.notMeasured = true;
+    if (!startServer()) {
+        missing.title = "Xvfb could not be started: start-up and memory not measured";
+        rows_.add(missing);
         return;
     }
-    FirstFrameWatcher watcher(server.display());
-    if (!watcher.usable()) {
-        table_.add({"4 start-up", "the X server has no DAMAGE extension: start-up not measured",
-                    "-", "-", "-", "-", "n/a"});
+    watcher_ = std::make_unique<FirstFrameWatcher>(display_);
+    if (watcher_->usable()) {
+        registerStarts();
     } else {
-        const std::string bare = options_.binDir + "/ravelox-bench-bare-window";
-        const std::vector<std::vector<std::string>> commands = {
-            {options_.binDir + "/ravelox"}, {bare}, {bare, "--label"}};
-        const char *const names[] = {"ravelox", "the bare window", "the labelled window"};
-        const int repetitions = options_.smoke ? 1 : 11;
-        std::fprintf(stderr, "ravelox-bench: start-up, %d repetitions on %s\n", repetitions,
-                     server.display().c_str());
-        // One untimed start of each fills the caches that every later start finds.
-        for (const auto &command : commands) {
-            startOnce(watcher, command, server.display());
-        }
-        const int programs = static_cast<int>(commands.size());
-        std::vector<Samples> painted(commands.size()), mapped(commands.size()),
-            rss(commands.size());
-        for (int rep = 0; rep < repetitions; ++rep) {
-            for (int k = 0; k < programs; ++k) {
-                const int which = (k + rep) % programs;
-                const Start start = startOnce(watcher, commands[which], server.display());
-                if (!start.painted) {
-                    table_.error(std::string(names[which]) +
-                                 " showed no painted window within 20 s");
-                    continue;
-                }
-                painted[which].add(start.seconds);
-                mapped[which].add(start.mappedSeconds);
-                rss[which].add(static_cast<double>(start.maxRssKiB));
-            }
-        }
-        const bool complete = std::none_of(painted.begin(), painted.end(),
-                                           [](const Samples &s) { return s.empty(); });
-        if (complete) {
-            auto versus = [&](const std::string &what, const std::vector<Samples> &samples,
-                              int reference, bool goal, bool memory) {
-                const double ratio = samples[0].median() / samples[reference].median();
-                auto show = [&](double value) {
-                    return memory ? mebibytes(value) : ResultTable::milliseconds(value);
-                };
-                table_.add({"4 start-up", what, show(samples[0].median()),
-                            show(samples[reference].median()), ResultTable::ratio(ratio),
-                            goal ? "<= 1.30x" : "-",
-                            goal ? ResultTable::goalStatus(ratio <= 1.30) : "info"});
-            };
-            versus("exec to first painted frame: ravelox vs bare Qt window", painted, 1, true,
-                   false);
-            versus("exec to first painted frame: ravelox vs Qt window with one label", painted, 2,
-                   false, false);
-            versus("exec to window mapped: ravelox vs bare Qt window", mapped, 1, false, false);
-            versus("peak memory after start-up: ravelox vs bare Qt window", rss, 1, false, true);
-        }
-        table_.note("Start-up group: the programs start alike on one Xvfb (xcb platform, no "
-                    "window manager), alternating, medians of " +
-                    std::to_string(repetitions) +
-                    "; the time runs from just before exec to the X server's first DAMAGE "
-                    "report for a new top-level window, i.e. the first frame drawn into it.");
+        missing.title = "the X server has no DAMAGE extension: start-up not measured";
+        rows_.add(missing);
     }
-    measureMemory(server.display(), listPath, listCount, emptyListPath);
+    registerMemory();
 }
 
-void StartupBench::measureMemory(const std::string &display, const std::string &listPath,
-                                 std::size_t listCount, const std::string &emptyListPath) {
-    const int repetitions = options_.smoke ? 1 : 3;
-    auto probe = [&](const std::string &list, std::size_t expected, Samples &rss) {
-        ChildProcess::Options options;
-        options.environment = qtEnvironment(display);
-        options.stdoutPath = list + ".count";
-        const ChildProcess::Outcome outcome =
-            ChildProcess::run({options_.selfPath, "--memory-probe", list}, options, 60.0);
-        std::ifstream report(options.stdoutPath);
-        std::size_t count = 0;
-        long peakKiB = 0;
-        report >> count >> peakKiB;
-        if (!outcome.exited || outcome.exitCode != 0 || count != expected || peakKiB <= 0) {
-            table_.error("the memory probe failed (items in the list: " + std::to_string(count) +
-                         " of " + std::to_string(expected) + ")");
-            return;
+void StartupBench::registerStarts() {
+    const std::string bare = options_.binDir + "/ravelox-bench-bare-window";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"startup/ravelox", {options_.binDir + "/ravelox"}},
+        {"startup/the bare window", {bare}},
+        {"startup/the labelled window", {bare, "--label"}}};
+    std::fprintf(stderr, "ravelox-bench: start-up on %s\n", display_.c_str());
+    for (const auto &[name, command] : programs) {
+        // One untimed start of each fills the caches that every later start finds.
+        startOnce(command);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [this, command = command](benchmark::State &state) {
+                                         Start start;
+                                         for (auto _ : state) {
+                                             start = startOnce(command);
+                                             state.SetIterationTime(start.seconds);
+                                         }
+                                         if (!start.painted) {
+                                             state.SkipWithError("no painted window within 20 s");
+                                             return;
+                                         }
+                                         state.counters["mapped"] = start.mappedSeconds;
+                                         state.counters["peak_memory"] = start.peakMemory;
+                                     })
+            ->Iterations(1)
+            ->Repetitions(options_.repetitions(11))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    auto row = [&](const std::string &title, const std::string &reference, const std::string &value,
+                   const std::string &show, bool goal) {
+        TableRows::Row r;
+        r.group = "4 start-up";
+        r.title = title;
+        r.measured = "startup/ravelox";
+        r.reference = reference;
+        r.value = value;
+        r.show = show;
+        if (goal) {
+            r.ratioAtMost = 1.30;
+            r.goalText = "<= 1.30x";
         }
-        rss.add(static_cast<double>(peakKiB));
+        rows_.add(r);
     };
-    std::fprintf(stderr, "ravelox-bench: peak memory with %zu items\n", listCount);
-    Samples full, empty;
-    for (int rep = 0; rep < repetitions; ++rep) {
-        probe(listPath, listCount, full);
-        probe(emptyListPath, 0, empty);
+    row("exec to first painted frame: ravelox vs bare Qt window", "startup/the bare window", "time",
+        "time", true);
+    row("exec to first painted frame: ravelox vs Qt window with one label",
+        "startup/the labelled window", "time", "time", false);
+    row("exec to window mapped: ravelox vs bare Qt window", "startup/the bare window", "mapped",
+        "time", false);
+    row("peak memory after start-up: ravelox vs bare Qt window", "startup/the bare window",
+        "peak_memory", "bytes", false);
+    rows_.note("Start-up group: the programs start alike on one Xvfb (xcb platform, no window "
+               "manager), interleaved, medians; the time runs from just before exec to the X "
+               "server's first DAMAGE report for a new top-level window, i.e. the first frame "
+               "drawn into it.");
+}
+
+void StartupBench::registerMemory() {
+    const std::size_t count = options_.smoke ? 512 : 32767;
+    std::fprintf(stderr, "ravelox-bench: creating %zu files for the memory probe\n", count);
+    const std::string full = options_.work + "/dropped.txt";
+    const std::string empty = options_.work + "/nothing.txt";
+    ListFileSet(options_.work + "/memory", count).writeList(full);
+    ListFileSet(options_.work + "/none", 0).writeList(empty);
+    const std::string measured = "memory/window after a drop of " + std::to_string(count);
+    const std::string reference = "memory/window with an empty list";
+    for (const auto &[name, list, expected] :
+         {std::tuple{measured, full, count}, std::tuple{reference, empty, std::size_t{0}}}) {
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [this, list = list, expected = expected](benchmark::State &state) {
+                std::size_t items = 0;
+                double peak = 0.0;
+                for (auto _ : state) {
+                    QProcess probe;
+                    probe.setProcessEnvironment(displayEnvironment());
+                    probe.setStandardErrorFile(QProcess::nullDevice());
+                    probe.start(QString::fromStdString(options_.selfPath),
+                                {"--memory-probe", QString::fromStdString(list)});
+                    const bool ended = probe.waitForFinished(60000) && probe.exitCode() == 0;
+                    std::istringstream(probe.readAllStandardOutput().toStdString()) >> items >>
+                        peak;
+                    state.SetIterationTime(ended ? 0.0 : 1.0);
+                    if (!ended) {
+                        stop(probe);
+                    }
+                }
+                if (items != expected || peak <= 0.0) {
+                    state.SkipWithError("the memory probe failed");
+                    return;
+                }
+                state.counters["peak_memory"] = peak;
+            })
+            ->Iterations(1)
+            ->Repetitions(options_.repetitions(3))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
-    if (full.empty() || empty.empty()) {
-        return;
-    }
-    const double goalKiB = 60.0 * kMiB;
-    table_.add({"4 memory",
-                "peak memory, window after a drop of " + std::to_string(listCount) +
-                    " files vs window with an empty list",
-                mebibytes(full.median()), mebibytes(empty.median()),
-                ResultTable::ratio(full.median() / empty.median()), "<= 60 MiB",
-                ResultTable::goalStatus(full.median() <= goalKiB)});
+    TableRows::Row row;
+    row.group = "4 memory";
+    row.title = "peak memory, window after a drop of " + std::to_string(count) +
+                " files vs window with an empty list";
+    row.measured = measured;
+    row.reference = reference;
+    row.value = "peak_memory";
+    row.show = "bytes";
+    row.measuredAtMost = 60.0 * kMiB;
+    row.goalText = "<= 60 MiB";
+    rows_.add(row);
 }

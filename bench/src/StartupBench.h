@@ -1,11 +1,15 @@
-// Group 4: start-up, from exec to the first painted frame of the window, of
-// the program and of a bare Qt window in the same run on one virtual X
-// server; and the peak memory of the window with the list full.
+// The start-up group: from exec to the first painted frame of the window, of
+// the program and of a bare Qt window, interleaved on one virtual X server
+// of the benchmark's own; and the peak memory of the window with the list
+// full against the window with an empty list.
 #pragma once
 
 #include "BenchOptions.h"
-#include "ResultTable.h"
+#include "TableRows.h"
 
+#include <QProcess>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,25 +17,28 @@ class FirstFrameWatcher;
 
 class StartupBench {
 public:
-    StartupBench(const BenchOptions &options, ResultTable &table)
-        : options_(options), table_(table) {}
+    StartupBench(const BenchOptions &options, TableRows &rows);
+    ~StartupBench();
 
-    // listPath: the files to drop for the memory measurement.
-    void run(const std::string &listPath, std::size_t listCount, const std::string &emptyListPath);
+    void prepare();
 
 private:
     struct Start {
         bool painted = false;
         double seconds = 0.0;
         double mappedSeconds = 0.0;
-        long maxRssKiB = 0;
+        double peakMemory = 0.0;
     };
 
-    Start startOnce(FirstFrameWatcher &watcher, const std::vector<std::string> &command,
-                    const std::string &display);
-    void measureMemory(const std::string &display, const std::string &listPath,
-                       std::size_t listCount, const std::string &emptyListPath);
+    bool startServer();
+    Start startOnce(const std::vector<std::string> &command);
+    QProcessEnvironment displayEnvironment() const;
+    void registerStarts();
+    void registerMemory();
 
     const BenchOptions &options_;
-    ResultTable &table_;
+    TableRows &rows_;
+    QProcess server_;
+    std::string display_;
+    std::unique_ptr<FirstFrameWatcher> watcher_;
 };

@@ -1,8 +1,7 @@
 #include "ToolContender.h"
 
-#include "ChildProcess.h"
-
-#include <exception>
+#include <QProcess>
+#include <QStringList>
 
 std::string ToolContender::name() const {
     std::string text;
@@ -13,14 +12,17 @@ std::string ToolContender::name() const {
 }
 
 bool ToolContender::merge(const std::vector<std::string> &inputs, const std::string &output) {
-    std::vector<std::string> argv = command_;
-    argv.insert(argv.end(), inputs.begin(), inputs.end());
-    ChildProcess::Options options;
-    options.stdoutPath = output;
-    try {
-        const ChildProcess::Outcome outcome = ChildProcess::run(argv, options);
-        return outcome.exited && outcome.exitCode == 0;
-    } catch (const std::exception &) {
-        return false; // not installed, or the command line is too long
+    QStringList arguments;
+    for (std::size_t i = 1; i < command_.size(); ++i) {
+        arguments << QString::fromStdString(command_[i]);
     }
+    for (const std::string &input : inputs) {
+        arguments << QString::fromStdString(input);
+    }
+    QProcess tool;
+    tool.setStandardOutputFile(QString::fromStdString(output), QIODevice::Truncate);
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(QString::fromStdString(command_.front()), arguments);
+    return tool.waitForFinished(-1) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }

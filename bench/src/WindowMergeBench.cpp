@@ -2,92 +2,103 @@
 
 #include "EngineContender.h"
 #include "InputFileSet.h"
-#include "OutputDigest.h"
-#include "RotatedTiming.h"
-#include "Samples.h"
+#include "OutputCheck.h"
 #include "WindowMergeContender.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr std::uint64_t kMiB = 1ULL << 20;
 
-struct Workload {
-    std::string label;
-    std::size_t count;
-    std::uint64_t size;
-    int repetitions;
-};
-
-enum Contender { Worker, UiThread, Direct, kContenders };
-
 } // namespace
 
-void WindowMergeBench::run(const std::string &workFolder) {
-    const std::vector<Workload> workloads =
-        options_.smoke
-            ? std::vector<Workload>{{"1 x 8 MiB", 1, 8 * kMiB, 1}, {"512 x 1 KiB", 512, 1024, 1}}
-            : std::vector<Workload>{{"1 x 1 GiB", 1, 1024 * kMiB, 7},
-                                    {"32767 x 1 KiB", 32767, 1024, 15}};
-    std::vector<std::unique_ptr<MergeContender>> contenders;
-    contenders.push_back(std::make_unique<WindowMergeContender>(false));
-    contenders.push_back(std::make_unique<WindowMergeContender>(true));
-    contenders.push_back(std::make_unique<EngineContender>(0));
-
-    for (const Workload &workload : workloads) {
-        std::fprintf(stderr, "ravelox-bench: window merge, %s: writing inputs\n",
-                     workload.label.c_str());
-        const std::string folder = workFolder + "/inputs";
-        std::filesystem::create_directories(folder);
-        InputFileSet::create(folder, workload.count, workload.size);
-        sync();
-        const InputFileSet inputs = InputFileSet::existing(folder, workload.count, workload.size);
-        inputs.warm();
-        const std::string output = workFolder + "/output";
-
-        // An untimed round checks the outputs and fills the windows' lists.
-        auto failed = [&](std::size_t which) {
-            table_.error(contenders[which]->name() + " failed on " + workload.label);
-        };
-        const std::vector<OutputDigest> digests =
-            RotatedTiming::untimedRound(contenders, inputs.paths(), output, failed);
-        for (int which : {Worker, UiThread}) {
-            if (!(digests[which] == digests[Direct]) ||
-                digests[which].size != inputs.totalBytes()) {
-                table_.error(contenders[which]->name() + " wrote a wrong output on " +
-                             workload.label);
-            }
+void WindowMergeBench::prepare() {
+    const std::vector<Workload> sizes = [&] {
+        std::vector<Workload> all(2);
+        all[0] = {"1 x 1 GiB", 1, 1024 * kMiB, 7, {}, {}, {}};
+        all[1] = {"32767 x 1 KiB", 32767, 1024, 15, {}, {}, {}};
+        if (options_.smoke) {
+            all[0] = {"1 x 8 MiB", 1, 8 * kMiB, 1, {}, {}, {}};
+            all[1] = {"512 x 1 KiB", 512, 1024, 1, {}, {}, {}};
         }
-
-        std::fprintf(stderr, "ravelox-bench: window merge, %s: %d repetitions\n",
-                     workload.label.c_str(), workload.repetitions);
-        const std::vector<Samples> times =
-            RotatedTiming::run(contenders, inputs.paths(), output, workload.repetitions, failed);
-        std::filesystem::remove_all(folder);
-
-        auto row = [&](int measured, int reference, bool withGoal) {
-            const double ratio = RotatedTiming::pairedRatio(times[measured], times[reference]);
-            table_.add({"5 window merge",
-                        workload.label + ": " + contenders[measured]->name() + " vs " +
-                            contenders[reference]->name(),
-                        ResultTable::milliseconds(times[measured].median()),
-                        ResultTable::milliseconds(times[reference].median()),
-                        ResultTable::ratio(ratio), withGoal ? "<= 1.05" : "-",
-                        withGoal ? ResultTable::goalStatus(ratio <= 1.05) : "info"});
-        };
-        row(Worker, UiThread, true);
-        row(Worker, Direct, false);
-        row(UiThread, Direct, false);
+        return all;
+    }();
+    for (const Workload &size : sizes) {
+        auto workload = std::make_unique<Workload>();
+        workload->label = size.label;
+        workload->count = size.count;
+        workload->size = size.size;
+        workload->repetitions = size.repetitions;
+        prepareWorkload(*workload, options_.work + "/window-" + std::to_string(workloads_.size()));
+        workloads_.push_back(std::move(workload));
     }
-    table_.note("Window merge group: offscreen Qt, mode 0, overwrite ticked, each output deleted "
-                "before each run; the list is filled by a drop before timing, and the timing is "
-                "the click's handler from start to end. With the worker thread the window's "
-                "event loop runs during the merge and the progress dialog shows after 0.5 s, "
-                "sampling the output's size ten times a second. Medians; a ratio is the median "
-                "of the ratios within each repetition, the contenders in rotated order.");
+    rows_.note("Window group: offscreen Qt, mode 0, overwrite ticked, each output deleted before "
+               "each run; the list is filled by a drop before timing, and the timing is the "
+               "click's handler from start to end. With the worker thread the window's event "
+               "loop runs during the merge and the progress dialog shows after 0.5 s, sampling "
+               "the output's size ten times a second; on the UI thread the window's form calls "
+               "the engine's binding itself. Medians, interleaved; a ratio is the median of the "
+               "ratios of the same repetition.");
+}
+
+void WindowMergeBench::prepareWorkload(Workload &workload, const std::string &folder) {
+    std::fprintf(stderr, "ravelox-bench: window merge, %s: writing inputs\n",
+                 workload.label.c_str());
+    std::filesystem::create_directories(folder);
+    workload.inputs = InputFileSet::create(folder, workload.count, workload.size).paths();
+    workload.output = folder + ".out";
+    sync();
+    workload.contenders.push_back(std::make_unique<WindowMergeContender>(false));
+    workload.contenders.push_back(std::make_unique<WindowMergeContender>(true));
+    workload.contenders.push_back(std::make_unique<EngineContender>(0));
+
+    // An untimed round checks the outputs and fills the windows' lists.
+    const QByteArray expected = OutputCheck::expectedDigest(workload.inputs, 0);
+    std::vector<std::string> names;
+    for (const auto &contender : workload.contenders) {
+        unlink(workload.output.c_str());
+        if (!contender->merge(workload.inputs, workload.output) ||
+            OutputCheck::digestOfFile(workload.output) != expected) {
+            rows_.error(contender->name() + " wrote a wrong output on " + workload.label);
+        }
+        names.push_back("window merge/" + workload.label + "/" + contender->name());
+        const Workload *w = &workload;
+        MergeContender *merge = contender.get();
+        benchmark::RegisterBenchmark(names.back().c_str(),
+                                     [w, merge](benchmark::State &state) {
+                                         unlink(w->output.c_str());
+                                         bool ok = true;
+                                         for (auto _ : state) {
+                                             ok = merge->merge(w->inputs, w->output);
+                                         }
+                                         if (!ok) {
+                                             state.SkipWithError("the merge failed");
+                                         }
+                                     })
+            ->Iterations(1)
+            ->Repetitions(options_.repetitions(workload.repetitions))
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    auto row = [&](std::size_t measured, std::size_t reference, bool goal) {
+        TableRows::Row r;
+        r.group = "5 window merge";
+        r.title = workload.label + ": " + workload.contenders[measured]->name() + " vs " +
+                  workload.contenders[reference]->name();
+        r.measured = names[measured];
+        r.reference = names[reference];
+        if (goal) {
+            r.ratioAtMost = 1.05;
+            r.goalText = "<= 1.05";
+        }
+        rows_.add(r);
+    };
+    row(0, 1, true);
+    row(0, 2, true);
+    row(1, 2, false);
 }

@@ -1,24 +1,42 @@
-// Group 5: the merge through the real window (offscreen), with the engine's
-// calls on a worker thread, the window's event loop running and the progress
-// dialog, against the same merge with the calls made on the UI thread; and
-// the guard's own cost: the window's merge against the engine driven
-// directly through its C interface.
+// The window group: the merge through the real window (offscreen), with the
+// engine's calls on a worker thread, the window's event loop running and the
+// progress dialog, against the same window given the engine's binding to
+// call on its UI thread, and against the engine driven directly through its
+// C interface.
 #pragma once
 
 #include "BenchOptions.h"
-#include "ResultTable.h"
+#include "MergeContender.h"
+#include "TableRows.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class WindowMergeBench {
 public:
-    WindowMergeBench(const BenchOptions &options, ResultTable &table)
-        : options_(options), table_(table) {}
+    WindowMergeBench(const BenchOptions &options, TableRows &rows)
+        : options_(options), rows_(rows) {}
 
     // Needs a QApplication.
-    void run(const std::string &workFolder);
+    void prepare();
 
 private:
+    struct Workload {
+        std::string label;
+        std::size_t count;
+        std::uint64_t size;
+        int repetitions;
+        std::string output;
+        std::vector<std::string> inputs;
+        // A window keeps its list: each workload has its own contenders.
+        std::vector<std::unique_ptr<MergeContender>> contenders;
+    };
+
+    void prepareWorkload(Workload &workload, const std::string &folder);
+
     const BenchOptions &options_;
-    ResultTable &table_;
+    TableRows &rows_;
+    std::vector<std::unique_ptr<Workload>> workloads_;
 };

@@ -9,10 +9,14 @@
 
 WindowMergeContender::WindowMergeContender(bool callsOnUiThread)
     : callsOnUiThread_(callsOnUiThread),
-      engine_([](const std::string &what) { throw std::runtime_error(what); }), window_(engine_) {
-    window_.engineCalls().setCallsOnUiThread(callsOnUiThread);
-    window_.start();
-    window_.controls().ChkOverWrite->setChecked(true);
+      engine_([](const std::string &what) { throw std::runtime_error(what); }),
+      window_(callsOnUiThread ? std::make_unique<MainWindow>(engine_)
+                              : std::make_unique<MainWindow>(calls_)) {
+    if (!callsOnUiThread) {
+        calls_.showOver(*window_);
+    }
+    window_->start();
+    window_->controls().ChkOverWrite->setChecked(true);
     // A failure's message box would wait for a user: note its text, close it.
     boxCloser_.setInterval(20);
     QObject::connect(&boxCloser_, &QTimer::timeout, &boxCloser_, [this] { closeMessageBox(); });
@@ -33,7 +37,7 @@ void WindowMergeContender::closeMessageBox() {
 
 bool WindowMergeContender::merge(const std::vector<std::string> &inputs,
                                  const std::string &output) {
-    FormMain &form = window_.form();
+    FormMain &form = window_->form();
     if (inputs != listed_) {
         std::vector<std::u16string> dropped;
         dropped.reserve(inputs.size());
@@ -45,7 +49,7 @@ bool WindowMergeContender::merge(const std::vector<std::string> &inputs,
         listed_ = inputs;
         QApplication::processEvents();
     }
-    window_.controls().PathOut->setText(QString::fromStdString(output));
+    window_->controls().PathOut->setText(QString::fromStdString(output));
     message_.clear();
     form.CmdGo_Click();
     return message_.isEmpty();

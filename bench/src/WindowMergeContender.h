@@ -1,16 +1,20 @@
 // The merge as a user makes it: the real window (offscreen) with its list
 // filled by a drop, the output typed into PathOut, overwrite ticked and a
 // click on CmdGo, through the program's own binding of libRavelox.so.
-// Either the engine's calls run on a worker thread behind the progress
-// machinery, as in the program, or on the UI thread, the reference.
+// Either the window makes the engine's calls on a worker thread behind the
+// progress machinery, as in the program, or it is given the binding itself
+// and its form calls it on the UI thread: the reference.
 #pragma once
 
+#include "BackgroundMergeEngine.h"
 #include "EngineLibrary.h"
 #include "MainWindow.h"
 #include "MergeContender.h"
 
 #include <QString>
 #include <QTimer>
+
+#include <memory>
 
 class WindowMergeContender : public MergeContender {
 public:
@@ -24,7 +28,8 @@ private:
 
     bool callsOnUiThread_;
     EngineLibrary engine_;
-    MainWindow window_;
+    BackgroundMergeEngine calls_{engine_};
+    std::unique_ptr<MainWindow> window_;
     std::vector<std::string> listed_;
     QTimer boxCloser_;
     QString message_;

@@ -1,5 +1,7 @@
 #include "FileDrop.h"
 
+#include "UriListDragData.h"
+
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -18,6 +20,10 @@ std::unique_ptr<QMimeData> localFiles(const QStringList &paths) {
     auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
     return data;
+}
+
+std::unique_ptr<QMimeData> uriListBytes(QByteArray uriList) {
+    return std::make_unique<UriListDragData>(std::move(uriList));
 }
 
 Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> where) {

@@ -2,6 +2,7 @@
 // moving over it and dropping, each event delivered synchronously.
 #pragma once
 
+#include <QByteArray>
 #include <QMimeData>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ struct Outcome {
 
 // text/uri-list data of the given local paths, as file managers send it.
 std::unique_ptr<QMimeData> localFiles(const QStringList &paths);
+// The same data as it arrives over X11: the bytes as sent, parsed only
+// when the drop asks for them.
+std::unique_ptr<QMimeData> uriListBytes(QByteArray uriList);
 
 // At the target's centre unless told where.
 Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> at = {});

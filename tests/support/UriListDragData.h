@@ -7,8 +7,6 @@
 #include <QMimeData>
 
 class UriListDragData : public QMimeData {
-    Q_OBJECT
-
 public:
     explicit UriListDragData(QByteArray uriList) : uriList_(std::move(uriList)) {}
 
