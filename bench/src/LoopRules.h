@@ -20,8 +20,7 @@ enum class LoopRule {
     GuardedOutput,
     PlainInput,
     GuardedInput,
-    BlocklessInputOncePerDevice,
-    BlocklessInputEachTime,
+    BlocklessInputWhenItDisagrees,
     BlockingInOneCall,
     BlockingInTwoCalls,
     SeparatorWrites,
@@ -53,14 +52,10 @@ inline constexpr LoopRuleText kLoopRules[] = {
      "each input: open(O_RDONLY|O_NONBLOCK); one fstat to refuse a directory and the output "
      "itself (against the output's identity from its open); flock(LOCK_SH|LOCK_NB)",
      {false, true, true}},
-    {LoopRule::BlocklessInputOncePerDevice,
+    {LoopRule::BlocklessInputWhenItDisagrees,
      "a regular input that occupies no blocks: fstatfs, whether its file system makes up "
-     "contents, asked once per device",
-     {false, true, false}},
-    {LoopRule::BlocklessInputEachTime,
-     "a regular input that occupies no blocks: fstatfs, whether its file system makes up "
-     "contents, for each such input",
-     {false, false, true}},
+     "contents, only once its bytes pass its size or end short of it",
+     {false, true, true}},
     {LoopRule::BlockingInOneCall,
      "a file that is not regular back to blocking with one fcntl(F_SETFL)",
      {false, true, false}},

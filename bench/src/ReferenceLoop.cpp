@@ -45,7 +45,8 @@ struct ReferenceLoop::Output {
 struct ReferenceLoop::Input {
     int fd = -1;
     struct stat atOpen {};
-    bool bounded = false; // never read past its size at the open
+    bool bounded = false;     // never read past its size at the open
+    bool sizeInDoubt = false; // occupies no blocks: its file system not yet asked
 };
 
 std::string ReferenceLoop::name() const {
@@ -83,25 +84,14 @@ bool ReferenceLoop::openOutput(const char *path, Output &out) const {
     return ok;
 }
 
-bool ReferenceLoop::boundedBySize(int fd, const struct stat &st) {
-    if (!S_ISREG(st.st_mode)) {
-        return false;
-    }
-    if (st.st_blocks > 0) {
-        return true;
-    }
-    if (has(LoopRule::BlocklessInputEachTime)) {
-        return !makesUpContents(fd);
-    }
-    if (!deviceKnown_ || device_ != st.st_dev) {
-        deviceKnown_ = true;
-        device_ = st.st_dev;
-        deviceMakesUpContents_ = makesUpContents(fd);
-    }
-    return !deviceMakesUpContents_;
+// As the engine: a file without blocks is taken at its size until what it
+// delivers disagrees; only then is its file system asked.
+void ReferenceLoop::settleSize(Input &in) const {
+    in.sizeInDoubt = false;
+    in.bounded = !makesUpContents(in.fd);
 }
 
-bool ReferenceLoop::openInput(const char *path, const Output &out, Input &in) {
+bool ReferenceLoop::openInput(const char *path, const Output &out, Input &in) const {
     if (has(LoopRule::PlainInput)) {
         in.fd = open(path, O_RDONLY | O_CLOEXEC);
         return in.fd >= 0;
@@ -112,7 +102,10 @@ bool ReferenceLoop::openInput(const char *path, const Output &out, Input &in) {
     }
     bool refused = fstat(in.fd, &in.atOpen) != 0 || S_ISDIR(in.atOpen.st_mode);
     if (!refused) {
-        in.bounded = boundedBySize(in.fd, in.atOpen);
+        const bool regular = S_ISREG(in.atOpen.st_mode);
+        in.bounded = regular && in.atOpen.st_blocks > 0;
+        in.sizeInDoubt =
+            regular && in.atOpen.st_blocks == 0 && has(LoopRule::BlocklessInputWhenItDisagrees);
         struct pollfd ready = {in.fd, POLLIN, 0};
         refused =
             (in.atOpen.st_dev == out.atOpen.st_dev && in.atOpen.st_ino == out.atOpen.st_ino) ||
@@ -137,18 +130,25 @@ bool ReferenceLoop::writeText(int fd, char *buffer, const char *text, std::size_
 }
 
 bool ReferenceLoop::copyChunks(Input &in, Output &out, char *buffer, off_t &bytesWritten) const {
-    const bool limited = has(LoopRule::ChunksUpToOpeningSize) && in.bounded;
+    const bool limiting = has(LoopRule::ChunksUpToOpeningSize);
     off_t bytesRead = 0;
     for (;;) {
+        const bool limited = limiting && in.bounded;
         const off_t rest = in.atOpen.st_size - bytesRead;
         const std::size_t ask = limited && rest > 0 && rest < static_cast<off_t>(kBufferSize)
                                     ? static_cast<std::size_t>(rest)
                                     : kBufferSize;
         const ssize_t got = read(in.fd, buffer, ask);
         if (got <= 0) {
+            if (got == 0 && in.sizeInDoubt && bytesRead != in.atOpen.st_size) {
+                settleSize(in);
+            }
             return got == 0;
         }
-        if (limited && bytesRead + got > in.atOpen.st_size) {
+        if (in.sizeInDoubt && bytesRead + got > in.atOpen.st_size) {
+            settleSize(in);
+        }
+        if (limiting && in.bounded && bytesRead + got > in.atOpen.st_size) {
             return false;
         }
         bytesRead += got;
@@ -159,7 +159,7 @@ bool ReferenceLoop::copyChunks(Input &in, Output &out, char *buffer, off_t &byte
     }
 }
 
-bool ReferenceLoop::copy(const std::string &path, Output &out) {
+bool ReferenceLoop::copy(const std::string &path, Output &out) const {
     Input in;
     if (!openInput(path.c_str(), out, in)) {
         return false;
@@ -197,7 +197,6 @@ bool ReferenceLoop::copy(const std::string &path, Output &out) {
 }
 
 bool ReferenceLoop::merge(const std::vector<std::string> &inputs, const std::string &output) {
-    deviceKnown_ = false;
     Output out;
     if (!openOutput(output.c_str(), out)) {
         return false;

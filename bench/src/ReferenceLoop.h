@@ -22,18 +22,14 @@ private:
 
     bool has(LoopRule rule) const { return follows(kind_, rule); }
     bool openOutput(const char *path, Output &out) const;
-    bool openInput(const char *path, const Output &out, Input &in);
-    bool boundedBySize(int fd, const struct stat &st);
+    bool openInput(const char *path, const Output &out, Input &in) const;
     bool makeBlocking(int fd, int openFlags) const;
     bool writeText(int fd, char *buffer, const char *text, std::size_t length) const;
     bool copyChunks(Input &in, Output &out, char *buffer, off_t &bytesWritten) const;
-    bool copy(const std::string &path, Output &out);
+    bool copy(const std::string &path, Output &out) const;
+
+    void settleSize(Input &in) const;
 
     LoopKind kind_;
     int mode_;
-    // The device whose file system was last asked whether it makes up
-    // contents, and its answer.
-    bool deviceKnown_ = false;
-    dev_t device_ = 0;
-    bool deviceMakesUpContents_ = false;
 };

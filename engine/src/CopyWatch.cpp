@@ -14,6 +14,19 @@ bool CopyWatch::pastInputSize(size_t bytes) const {
     return bounded() && read_ + static_cast<int64_t>(bytes) > input_.size;
 }
 
+bool CopyWatch::wouldPassDoubtedSize(size_t bytes) const {
+    return sizeInDoubt_ && read_ + static_cast<int64_t>(bytes) > input_.size;
+}
+
+bool CopyWatch::endsShortOfDoubtedSize() const {
+    return sizeInDoubt_ && read_ != input_.size;
+}
+
+void CopyWatch::settleSize(bool sizeIsContent) {
+    input_.sizeIsContent = sizeIsContent;
+    sizeInDoubt_ = false;
+}
+
 bool CopyWatch::inputChanged(const FileState &now) const {
     if (!input_.regular) {
         return false;

@@ -22,7 +22,8 @@ struct FileTime {
 // What a copy compares to tell whether another program changed a file under
 // it. Only regular files are compared. The size counts the file's bytes only
 // where storage backs it: /proc and /sys files report 0 or a page and deliver
-// a text of another length.
+// a text of another length. A file without storage is taken at its size until
+// what it delivers disagrees (see makesUpContents).
 struct FileState {
     bool regular = false;
     bool sizeIsContent = false;
@@ -48,6 +49,10 @@ bool createOutput(const char *path, bool replace, FileHandle *output, FileState 
 // under any name. Gives the state of the input as opened; a state that
 // cannot be taken is left as not regular.
 bool openInput(const char *path, const FileState &output, FileHandle *input, FileState *inputState);
+
+// Whether the file system of a regular input makes its files' contents up
+// when they are read, so that their sizes say nothing of what they deliver.
+bool makesUpContents(FileHandle input);
 
 // The file's state now; false when the system cannot tell.
 bool stateOf(FileHandle file, FileState *state);

@@ -94,7 +94,10 @@ int16_t writeSeparatorBlock(char *buffer, const char *path, CopyWatch &watch) {
 // the output, during the copy or since the last one ended, leaves it other
 // than written. A state the system cannot give cannot vouch for the copy
 // either.
-int16_t finishCopy(FileHandle input, const CopyWatch &watch) {
+int16_t finishCopy(FileHandle input, CopyWatch &watch) {
+    if (watch.endsShortOfDoubtedSize()) {
+        watch.settleSize(!ravelox::makesUpContents(input));
+    }
     FileState now;
     if (watch.watchesInput() && (!ravelox::stateOf(input, &now) || watch.inputChanged(now))) {
         return failCopy(input, RAVELOX_ERR_COPY_READ);
@@ -153,6 +156,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
         }
         if (got == 0) {
             return finishCopy(input, watch);
+        }
+        if (watch.wouldPassDoubtedSize(static_cast<size_t>(got))) {
+            watch.settleSize(!ravelox::makesUpContents(input));
         }
         // Bytes beyond the size the input had at its open are refused before
         // they reach the output; the output then ends with that size exactly.

@@ -52,7 +52,7 @@ FileState stateFrom(const struct stat &st) {
 // that occupies no blocks may well deliver bytes: the kernel's own (proc,
 // sysfs, debugfs, tracefs, securityfs, configfs, cgroup, cgroup2, bpf,
 // pstore, efivarfs) and FUSE, whose servers may do the same.
-bool makesUpContents(int fd) {
+bool fileSystemMakesUpContents(int fd) {
     static constexpr uint32_t kTypes[] = {
         0x00009fa0, 0x62656572, 0x64626720, 0x74726163, 0x73636673, 0x62656570, 0x0027e0eb,
         0x63677270, 0xcafe4a11, 0x6165676c, 0xde5e81e4, 0x65735546, 0x65735543};
@@ -161,13 +161,6 @@ bool openInput(const char *path, const FileState &output, FileHandle *input,
     FileState state;
     if (!refused) {
         state = stateFrom(st);
-        // An empty file occupies no blocks either, and an empty input that
-        // another name of the output leads to grows with every separator the
-        // copy writes; only where files make up their contents is a file
-        // without blocks left unbounded.
-        if (state.regular && !state.sizeIsContent) {
-            state.sizeIsContent = !makesUpContents(fd);
-        }
         refused = sameFile(state, output) || !lockOrRefuse(fd, LOCK_SH) ||
                   (S_ISFIFO(st.st_mode) && !waitForWriter(fd)) ||
                   (!S_ISREG(st.st_mode) && !makeBlocking(fd));
@@ -179,6 +172,14 @@ bool openInput(const char *path, const FileState &output, FileHandle *input,
     *input = fd;
     *inputState = state;
     return true;
+}
+
+// An empty file occupies no blocks either, and an empty input that another
+// name of the output leads to grows with every separator the copy writes;
+// only where files make up their contents is a file without blocks left
+// unbounded.
+bool makesUpContents(FileHandle input) {
+    return fileSystemMakesUpContents(static_cast<int>(input));
 }
 
 bool stateOf(FileHandle file, FileState *state) {

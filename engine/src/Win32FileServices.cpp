@@ -68,6 +68,11 @@ bool openInput(const char *path, const FileState &, FileHandle *input, FileState
     return true;
 }
 
+// A disk file's size is always its contents here.
+bool makesUpContents(FileHandle) {
+    return false;
+}
+
 // The sharing modes already keep every other writer out; the same state is
 // taken here so that the copy is checked alike everywhere. There is no
 // change time, and a disk file's size is always its contents.

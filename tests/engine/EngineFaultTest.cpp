@@ -103,6 +103,7 @@ private slots:
     void chunking();
     void inputGrowsDuringItsCopy_data();
     void inputGrowsDuringItsCopy();
+    void kernelFileAsksItsFileSystemOnce();
     void truncation_data();
     void truncation();
     void callsOfOneCopy_data();
@@ -384,11 +385,32 @@ void EngineFaultTest::truncation() {
     }
 }
 
+// A file of /proc occupies no blocks and reports a size of 0, yet delivers
+// a text: once its bytes pass that size, its file system is asked once
+// whether it makes its contents up, and the copy goes on.
+void EngineFaultTest::kernelFileAsksItsFileSystemOnce() {
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    QCOMPARE(myCFileOpen(output.constData(), 0, 0), 0);
+    FileCallFaults::reset();
+    QCOMPARE(watched([&] { return myCFileCopy("/proc/self/status"); }), 0);
+    QCOMPARE(FileCallFaults::calls(Call::Fstatfs), 1);
+    QCOMPARE(myCFileClose(), 0);
+    QVERIFY(MergeFixture::readFile(output).startsWith("Name:"));
+}
+
 void EngineFaultTest::callsOfOneCopy_data() {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("writes");
-    QTest::newRow("mode 0") << 0 << 1;
-    QTest::newRow("mode 1") << 1 << 4;
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QList<int>>("expected");
+    // open, flock, fstat, fcntl, ftruncate, read, write, close, fstatfs
+    const QByteArray kibibyte = MergeFixture::patternBytes(1024);
+    QTest::newRow("mode 0") << 0 << kibibyte << QList<int>{1, 1, 3, 0, 0, 2, 1, 1, 0};
+    QTest::newRow("mode 1") << 1 << kibibyte << QList<int>{1, 1, 3, 0, 0, 2, 4, 1, 0};
+    // An empty file occupies no blocks, as the kernel's own files do; it
+    // delivers what its size says, so nobody asks its file system.
+    QTest::newRow("empty, mode 0") << 0 << QByteArray() << QList<int>{1, 1, 3, 0, 0, 1, 0, 1, 0};
+    QTest::newRow("empty, mode 1") << 1 << QByteArray() << QList<int>{1, 1, 3, 0, 0, 1, 3, 1, 0};
 }
 
 // What each copy of a small regular file costs: the input is opened, looked
@@ -397,10 +419,11 @@ void EngineFaultTest::callsOfOneCopy_data() {
 // one before left.
 void EngineFaultTest::callsOfOneCopy() {
     QFETCH(int, mode);
-    QFETCH(int, writes);
+    QFETCH(QByteArray, contents);
+    QFETCH(QList<int>, expected);
     MergeFixture files;
     const QByteArray output = files.path("out.mrg");
-    const QByteArray input = files.writeFile("in.bin", MergeFixture::patternBytes(1024));
+    const QByteArray input = files.writeFile("in.bin", contents);
     QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
     const int outputFd = MergeFixture::descriptorOf(output);
 
@@ -411,8 +434,7 @@ void EngineFaultTest::callsOfOneCopy() {
         for (Call call : FileCallFaults::kCalls) {
             calls << FileCallFaults::calls(call);
         }
-        // open, flock, fstat, fcntl, ftruncate, read, write, close
-        QCOMPARE(calls, (QList<int>{1, 1, 3, 0, 0, 2, writes, 1}));
+        QCOMPARE(calls, expected);
         QCOMPARE(FileCallFaults::callsOn(Call::Fstat, outputFd), 1);
     }
     QCOMPARE(myCFileClose(), 0);

@@ -8,6 +8,7 @@
 #include <stdarg.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -100,8 +101,8 @@ qint64 FileCallFaults::bytesWritten() {
 }
 
 const char *FileCallFaults::name(Call call) {
-    static const char *const names[] = {"open",      "flock", "fstat", "fcntl",
-                                        "ftruncate", "read",  "write", "close"};
+    static const char *const names[] = {"open", "flock", "fstat", "fcntl",  "ftruncate",
+                                        "read", "write", "close", "fstatfs"};
     return names[static_cast<int>(call)];
 }
 
@@ -153,6 +154,7 @@ int __real_ftruncate(int fd, off_t length);
 ssize_t __real_read(int fd, void *buffer, size_t count);
 ssize_t __real_write(int fd, const void *bytes, size_t count);
 int __real_close(int fd);
+int __real_fstatfs(int fd, struct statfs *fs);
 
 int __wrap_open(const char *path, int flags, ...) {
     mode_t mode = 0;
@@ -180,6 +182,13 @@ int __wrap_fstat(int fd, struct stat *st) {
         return failWith(FileCallFaults::error());
     }
     return __real_fstat(fd, st);
+}
+
+int __wrap_fstatfs(int fd, struct statfs *fs) {
+    if (FileCallFaults::next(Call::Fstatfs, fd) != Misbehaviour::None) {
+        return failWith(FileCallFaults::error());
+    }
+    return __real_fstatfs(fd, fs);
 }
 
 // Like the C library, takes the optional argument whether or not the

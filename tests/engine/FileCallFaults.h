@@ -13,9 +13,10 @@
 
 class FileCallFaults {
 public:
-    enum class Call { Open, Flock, Fstat, Fcntl, Ftruncate, Read, Write, Close };
-    static constexpr Call kCalls[] = {Call::Open,      Call::Flock, Call::Fstat, Call::Fcntl,
-                                      Call::Ftruncate, Call::Read,  Call::Write, Call::Close};
+    enum class Call { Open, Flock, Fstat, Fcntl, Ftruncate, Read, Write, Close, Fstatfs };
+    static constexpr Call kCalls[] = {Call::Open,  Call::Flock,     Call::Fstat,
+                                      Call::Fcntl, Call::Ftruncate, Call::Read,
+                                      Call::Write, Call::Close,     Call::Fstatfs};
     // Grow: before the chosen read, the bytes given to growBy are appended to
     // the file given there, as by another program.
     enum class Misbehaviour { None, Fail, Interrupt, ShortWrite, Grow };
