@@ -49,7 +49,12 @@ const ToolkitOption *toolkitOption(std::string_view name) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '\'';
+    result += text;
+    result += '\'';
+    return result;
 }
 
 constexpr std::string_view kUsage = "Usage: ravelox [OPTION]... [FILE]...\n";
