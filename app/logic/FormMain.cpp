@@ -323,6 +323,9 @@ void FormMain::MoveSelectedItem(int16_t direction) {
 }
 
 void FormMain::PathInList_DragDrop(int16_t from, int16_t to) {
+    if (merging_) {
+        return;
+    }
     const int16_t count = platform_.listItemCount();
     // A drag that ends where it began changes nothing, the selection included.
     if (from < 1 || from > count || to < 1 || to > count || from == to) {

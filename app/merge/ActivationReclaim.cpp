@@ -1,5 +1,7 @@
 #include "ActivationReclaim.h"
 
+#include "XcbAtom.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -23,15 +25,6 @@ constexpr std::chrono::seconds kWatchFor{1};
 // Long enough for the manager to have handled the box's unmapping.
 constexpr std::chrono::milliseconds kLookAgainAfter{200};
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 } // namespace
 
 void ActivationReclaim::watch(QWidget *window) {
@@ -39,7 +32,7 @@ void ActivationReclaim::watch(QWidget *window) {
     if (x11 == nullptr || x11->connection() == nullptr || window->windowHandle() == nullptr) {
         return;
     }
-    const xcb_atom_t activeWindow = internAtom(x11->connection(), "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t activeWindow = XcbAtom::intern(x11->connection(), "_NET_ACTIVE_WINDOW");
     if (activeWindow == XCB_ATOM_NONE) {
         return;
     }

@@ -1,27 +1,14 @@
 #include "TaskBarHint.h"
 
+#include "XcbAtom.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace TaskBarHint {
-namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 void keepOutOfTaskBar(QWidget *window) {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -29,8 +16,8 @@ void keepOutOfTaskBar(QWidget *window) {
         return;
     }
     xcb_connection_t *connection = x11->connection();
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = XcbAtom::intern(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = XcbAtom::intern(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE) {
         return;
     }

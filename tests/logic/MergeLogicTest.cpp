@@ -336,7 +336,7 @@ private slots:
     void handlersDuringAMergeDoNothing_data() {
         QTest::addColumn<QString>("handler");
         for (const char *handler : {"CmdGo", "CmdExit", "CmdSort0", "CmdSort1", "CmdDelete",
-                                    "CmdReset", "CmdUp", "CmdDown", "drop"}) {
+                                    "CmdReset", "CmdUp", "CmdDown", "drop", "inner drag"}) {
             QTest::newRow(handler) << handler;
         }
     }
@@ -352,6 +352,7 @@ private slots:
             {"CmdUp", [](FormMain &f) { f.CmdUp_Click(); }},
             {"CmdDown", [](FormMain &f) { f.CmdDown_Click(); }},
             {"drop", [](FormMain &f) { f.PathInList_OLEDragDrop({u"/w/d"}); }},
+            {"inner drag", [](FormMain &f) { f.PathInList_DragDrop(1, 3); }},
         };
         setList({"/w/b", "/w/a", "/w/c"}, "/w/out");
         w->platform.clickItem(2);
