@@ -64,11 +64,14 @@ bool ActivationReclaim::nativeEventFilter(const QByteArray &eventType, void *mes
     if (change->window != root_ || change->atom != activeWindowAtom_) {
         return false;
     }
-    // The next box of the program may be the one made active.
-    if (!isOwnWindow(activeWindow())) {
+    // The next box of the program may be the one made active. A manager may
+    // grant the window's own request first and only then finish the box's
+    // close by handing the focus on, so the watch lasts its whole while; a
+    // moment with no active window is passed over.
+    const std::uint32_t active = activeWindow();
+    if (active != XCB_NONE && !isOwnWindow(active)) {
         ask(change->time);
     }
-    end();
     return false;
 }
 

@@ -17,10 +17,9 @@ class ActivationReclaim : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    // Does nothing outside X11. Ends at the first change of the active
-    // window, or after a second. A manager that makes no window active once
-    // the box has gone (or leaves the gone box named as active) is asked
-    // again after a moment.
+    // Does nothing outside X11. Ends after a second. A manager that makes no
+    // window active once the box has gone (or leaves the gone box named as
+    // active) is asked again after a moment.
     static void watch(QWidget *window);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
