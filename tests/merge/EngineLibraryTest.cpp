@@ -31,20 +31,29 @@ void EngineLibraryTest::reportsWhatCannotBeBound_data() {
                                       << "undefined symbol: myCFileOpen" << true;
 }
 
+namespace {
+
+// A binding of fileName whose failures land in reports. The callback must
+// not return (the binding would end the process): throwing hands control
+// back to the test.
+EngineLibrary bindingThatReports(const QString &fileName, QStringList &reports) {
+    return EngineLibrary(
+        [&reports](const std::string &what) {
+            reports.append(QString::fromStdString(what));
+            throw std::runtime_error(what);
+        },
+        fileName.toStdString());
+}
+
+} // namespace
+
 void EngineLibraryTest::reportsWhatCannotBeBound() {
     QFETCH(QString, fileName);
     QFETCH(QString, loaderSays);
     QFETCH(bool, loaded);
 
     QStringList reports;
-    // The callback must not return (the binding would end the process):
-    // throwing hands control back to the test.
-    EngineLibrary engine(
-        [&reports](const std::string &what) {
-            reports.append(QString::fromStdString(what));
-            throw std::runtime_error(what);
-        },
-        fileName.toStdString());
+    EngineLibrary engine = bindingThatReports(fileName, reports);
     QVERIFY(!engine.isLoaded());
 
     bool thrown = false;
@@ -72,12 +81,7 @@ void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QStringList reports;
-    EngineLibrary engine(
-        [&reports](const std::string &what) {
-            reports.append(QString::fromStdString(what));
-            throw std::runtime_error(what);
-        },
-        fileName.toStdString());
+    EngineLibrary engine = bindingThatReports(fileName, reports);
     // Before the first open nothing is loaded, and nothing runs to stop.
     QVERIFY(!engine.myCFileStop());
     QVERIFY(!engine.isLoaded());
