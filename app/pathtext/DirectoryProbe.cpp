@@ -1,6 +1,7 @@
 #include "DirectoryProbe.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <functional>
 #include <string_view>
@@ -21,7 +22,10 @@ std::size_t hashOf(QByteArrayView name) {
 } // namespace
 
 bool DirectoryProbe::isDirectory(const QByteArray &path) {
-    const qsizetype slash = path.lastIndexOf('/');
+    // memrchr: QByteArray's own search goes a byte at a time.
+    const auto *last = static_cast<const char *>(
+        ::memrchr(path.constData(), '/', static_cast<std::size_t>(path.size())));
+    const qsizetype slash = last == nullptr ? -1 : last - path.constData();
     if (slash < 0 || slash == path.size() - 1) {
         return statSaysDirectory(path);
     }

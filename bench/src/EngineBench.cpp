@@ -117,7 +117,8 @@ void EngineBench::prepare() {
     }
     rows_.note("Engine group: the inputs are read before timing, so every contender finds them "
                "in the page cache. A new output is deleted before the run; a replaced one is "
-               "the output of an earlier run of the same inputs. The contenders of all "
+               "the output of an earlier run of the same inputs. Each run starts after a sync, "
+               "untimed, so no run pays for an earlier one's write-back. The contenders of all "
                "workloads run interleaved in a shuffled order (the library's random "
                "interleaving); the figures are medians, and a ratio is the median of the ratios "
                "of the same repetition. Every contender gets the inputs by the same relative "
@@ -185,6 +186,9 @@ void EngineBench::checkAndRegister(Workload &workload) {
                                          if (!replaced) {
                                              unlink(w->output.c_str());
                                          }
+                                         // Untimed: the write-back of earlier runs' outputs
+                                         // would otherwise land in whichever run comes next.
+                                         sync();
                                          bool ok = true;
                                          for (auto _ : state) {
                                              ok = merge->merge(w->inputs, w->output);

@@ -72,6 +72,9 @@ void WindowMergeBench::prepareWorkload(Workload &workload, const std::string &fo
         benchmark::RegisterBenchmark(names.back().c_str(),
                                      [w, merge](benchmark::State &state) {
                                          unlink(w->output.c_str());
+                                         // Untimed, as in the engine group: no write-back of
+                                         // an earlier run lands in this one.
+                                         sync();
                                          bool ok = true;
                                          for (auto _ : state) {
                                              ok = merge->merge(w->inputs, w->output);
