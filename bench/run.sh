@@ -50,8 +50,9 @@ for digit in 1 2 3 4 5; do
 done
 
 # The table: one row per comparison that the groups declared in their JSON
-# context; each figure is a median over the repetitions, and each ratio the
-# median of the ratios of the same repetition.
+# context; each figure is a median over the repetitions, each ratio the
+# median of the ratios of the same repetition, and its quartiles those of
+# the same ratios.
 [ -n "${smoke[*]}" ] && title=" (smoke run: small sizes, timings not meaningful)" || title=""
 echo
 echo "Ravelox benchmarks$title"
@@ -104,39 +105,49 @@ def show(kind, name, key):
         text += f" ({statistics.median(r['bytes_per_second'] for r in reps) / 2**20:.0f} MiB/s)"
     return text
 
-table = [("Group", "Case", "Measured", "Reference", "Ratio", "Goal", "Status")]
+def ratioText(ratio):
+    return f"1/{1 / ratio:.0f}" if 0 < ratio < 0.01 else f"{ratio:.2f}"
+
+table = [("Group", "Case", "Measured", "Reference", "Ratio", "Quartiles", "Goal", "Status")]
 for row in rows:
     if row["notMeasured"]:
-        table.append((row["group"], row["case"], "-", "-", "-", "-", "n/a"))
+        table.append((row["group"], row["case"], "-", "-", "-", "-", "-", "n/a"))
         continue
     measured, reference = row["measured"].split("|"), row["reference"].split("|")
     if any(name not in runs for name in measured + reference):
-        table.append((row["group"], row["case"], "-", "-", "-", row["goal"], "n/a"))
+        table.append((row["group"], row["case"], "-", "-", "-", "-", row["goal"], "n/a"))
         continue
     if row["show"] == "same":
         same = all(runs[m][0].get("label") == runs[r][0].get("label")
                    for m, r in zip(measured, reference))
         table.append((row["group"], row["case"], "same counts" if same else "differs", "-",
-                      "-", row["goal"], "pass" if same else "miss"))
+                      "-", "-", row["goal"], "pass" if same else "miss"))
         continue
     m, r = runs[measured[0]], runs[reference[0]]
     key, refKey = row["value"], row["referenceValue"]
+    quartiles = "-"
     if key == "label":
         met, ratio = all(m[i].get("label") == r[i].get("label") for i in m if i in r), "-"
     else:
         middle = statistics.median(value(x, key) for x in m.values())
         if m.keys() == r.keys():
-            ratio = statistics.median(value(m[i], key) / value(r[i], refKey) for i in m)
+            ratios = [value(m[i], key) / value(r[i], refKey) for i in m]
+            ratio = statistics.median(ratios)
+            # How far the repetitions' own ratios spread: a ratio whose
+            # quartiles straddle its goal is within this run's noise.
+            if len(ratios) >= 3:
+                low, _, high = statistics.quantiles(ratios, n=4, method="inclusive")
+                quartiles = f"{ratioText(low)}-{ratioText(high)}"
         else:  # a reference measured once: against the median
             ratio = middle / statistics.median(value(x, refKey) for x in r.values())
         met = (row["ratioAtMost"] == 0 or ratio <= row["ratioAtMost"]) and \
             (row["measuredAtMost"] == 0 or middle <= row["measuredAtMost"])
-        ratio = f"1/{1 / ratio:.0f}" if 0 < ratio < 0.01 else f"{ratio:.2f}x"
+        ratio = ratioText(ratio) + "x"
     status = ("pass" if met else "miss") if row["goal"] != "-" else "info"
     table.append((row["group"], row["case"], show(row["show"], measured[0], key),
-                  show(row["show"], reference[0], refKey), ratio, row["goal"], status))
+                  show(row["show"], reference[0], refKey), ratio, quartiles, row["goal"], status))
 
-widths = [max(len(line[c]) for line in table) for c in range(7)]
+widths = [max(len(line[c]) for line in table) for c in range(len(table[0]))]
 for n, line in enumerate(table):
     print("| " + " | ".join(cell.ljust(w) for cell, w in zip(line, widths)) + " |")
     if n == 0:

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <functional>
 #include <sys/stat.h>
 
@@ -147,6 +148,31 @@ void ListBench::registerDrops() {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 
+    // The floor of the directory test once the folder is read: the listing
+    // alone, which no drop of all its files can go below.
+    const std::string folder = paths.front().substr(0, paths.front().rfind('/'));
+    benchmark::RegisterBenchmark(
+        "list/one listing of the folder",
+        [folder, n](benchmark::State &state) {
+            long entries = 0;
+            for (auto _ : state) {
+                DIR *dir = ::opendir(folder.c_str());
+                while (dir != nullptr && ::readdir(dir) != nullptr) {
+                    ++entries;
+                }
+                if (dir != nullptr) {
+                    ::closedir(dir);
+                }
+            }
+            if (entries < n) {
+                state.SkipWithError("the folder could not be read");
+            }
+        })
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+
     auto row = [&](const std::string &title, const std::string &measured,
                    const std::string &reference, double goal) {
         TableRows::Row r;
@@ -171,6 +197,8 @@ void ListBench::registerDrops() {
     row("drop: its directory test alone, one stat per path at " + std::to_string(n) +
             " items; vs the whole drop",
         "list/one stat per path", "list/drop of " + all, 0.0);
+    row("drop: one listing of the folder (readdir), the floor once it is read; vs the whole drop",
+        "list/one listing of the folder", "list/drop of " + all, 0.0);
 }
 
 void ListBench::registerCommands() {
