@@ -22,7 +22,8 @@ std::size_t hashOf(QByteArrayView name) {
 } // namespace
 
 bool DirectoryProbe::isDirectory(const QByteArray &path) {
-    // memrchr: QByteArray's own search goes a byte at a time.
+    // memrchr: quicker than QByteArray's own backward search, which shows in
+    // a drop of thousands of paths.
     const auto *last = static_cast<const char *>(
         ::memrchr(path.constData(), '/', static_cast<std::size_t>(path.size())));
     const qsizetype slash = last == nullptr ? -1 : last - path.constData();

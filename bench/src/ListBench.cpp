@@ -151,23 +151,22 @@ void ListBench::registerDrops() {
     // The floor of the directory test once the folder is read: the listing
     // alone, which no drop of all its files can go below.
     const std::string folder = paths.front().substr(0, paths.front().rfind('/'));
-    benchmark::RegisterBenchmark(
-        "list/one listing of the folder",
-        [folder, n](benchmark::State &state) {
-            long entries = 0;
-            for (auto _ : state) {
-                DIR *dir = ::opendir(folder.c_str());
-                while (dir != nullptr && ::readdir(dir) != nullptr) {
-                    ++entries;
-                }
-                if (dir != nullptr) {
-                    ::closedir(dir);
-                }
-            }
-            if (entries < n) {
-                state.SkipWithError("the folder could not be read");
-            }
-        })
+    benchmark::RegisterBenchmark("list/one listing of the folder",
+                                 [folder, n](benchmark::State &state) {
+                                     long entries = 0;
+                                     for (auto _ : state) {
+                                         DIR *dir = ::opendir(folder.c_str());
+                                         while (dir != nullptr && ::readdir(dir) != nullptr) {
+                                             ++entries;
+                                         }
+                                         if (dir != nullptr) {
+                                             ::closedir(dir);
+                                         }
+                                     }
+                                     if (entries < n) {
+                                         state.SkipWithError("the folder could not be read");
+                                     }
+                                 })
         ->Iterations(1)
         ->Repetitions(repetitions)
         ->UseRealTime()
