@@ -65,8 +65,9 @@ void ListBench::prepare() {
                " characters, all in one folder. Offscreen Qt; each command is timed with the "
                "window's event processing and one painted frame (grab) after it; medians, the "
                "benchmarks interleaved. The drops make a real directory test per path on real "
-               "files; the stat row is the floor of one stat per path. The exchange-pass sort "
-               "is timed on fewer texts and extrapolated quadratically.");
+               "files; the stat row is the floor of one stat per path, and the listing row that "
+               "of a drop that reads the folder once. The exchange-pass sort is timed on "
+               "fewer texts and extrapolated quadratically.");
 }
 
 void ListBench::registerDrops() {

@@ -37,13 +37,13 @@ void WindowMergeBench::prepare() {
         prepareWorkload(*workload, options_.work + "/window-" + std::to_string(workloads_.size()));
         workloads_.push_back(std::move(workload));
     }
-    rows_.note("Window group: offscreen Qt, mode 0, overwrite ticked, each output deleted before "
-               "each run; the list is filled by a drop before timing, and the timing is the "
-               "click's handler from start to end. With the worker thread the window's event "
-               "loop runs during the merge and the progress dialog shows after 0.5 s, sampling "
-               "the output's size ten times a second; on the UI thread the window's form calls "
-               "the engine's binding itself. Medians, interleaved; a ratio is the median of the "
-               "ratios of the same repetition.");
+    rows_.note("Window group: offscreen Qt, mode 0, overwrite ticked, each output deleted and a "
+               "sync made before each run, untimed; the list is filled by a drop before timing, "
+               "and the timing is the click's handler from start to end. With the worker "
+               "thread the window's event loop runs during the merge and the progress dialog "
+               "shows after 0.5 s, sampling the output's size ten times a second; on the UI "
+               "thread the window's form calls the engine's binding itself. Medians, "
+               "interleaved; a ratio is the median of the ratios of the same repetition.");
 }
 
 void WindowMergeBench::prepareWorkload(Workload &workload, const std::string &folder) {
