@@ -1,5 +1,7 @@
 #include "DirectoryProbe.h"
 
+#include "PathCodec.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -33,8 +35,7 @@ bool DirectoryProbe::isDirectory(const QByteArray &path) {
     const QByteArrayView folder =
         slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
     if (folder != folder_) {
-        forget();
-        folder_ = folder.toByteArray();
+        enterFolder(folder);
     }
     if (!listed_ && !(listingPays() && readListing())) {
         return statSaysDirectory(path);
@@ -50,18 +51,67 @@ bool DirectoryProbe::isDirectory(const QByteArray &path) {
     }
 }
 
+void DirectoryProbe::expect(const std::vector<std::u16string> &paths) {
+    forget();
+    // The rows as isDirectory() will meet them: by the text before the last
+    // slash, which is the folder's bytes before their last slash. Paths that
+    // it hands to stat alone (no slash, or one at the end) leave a row as it
+    // is. `before` is that text for the current row, empty for the root.
+    std::u16string_view before;
+    for (const std::u16string &path : paths) {
+        const std::u16string_view view(path);
+        const std::size_t at = before.size();
+        if (!expected_.empty() && view.size() > at + 1 && view.starts_with(before) &&
+            view[at] == u'/' && view.find(u'/', at + 1) == std::u16string_view::npos) {
+            ++expected_.back().paths;
+            continue;
+        }
+        const std::size_t slash = view.rfind(u'/');
+        if (slash == std::u16string_view::npos || slash + 1 == view.size()) {
+            continue;
+        }
+        before = view.substr(0, slash);
+        const QByteArray folder =
+            slash == 0 ? QByteArray("/")
+                       : PathCodec::encode(
+                             QStringView(before.data(), static_cast<qsizetype>(before.size())));
+        expected_.push_back(ExpectedRow{folder, 1});
+    }
+}
+
 void DirectoryProbe::forget() {
+    leaveFolder();
+    expected_.clear();
+    nextExpected_ = 0;
+}
+
+void DirectoryProbe::leaveFolder() {
     folder_.clear();
     asked_ = 0;
+    expectedInRow_ = 0;
     worthListing_ = 0;
     listed_ = false;
     names_.clear();
     slots_.clear();
 }
 
+// Asked about another folder than the next row it was told of, the probe
+// stops following what it was told.
+void DirectoryProbe::enterFolder(QByteArrayView folder) {
+    leaveFolder();
+    folder_ = folder.toByteArray();
+    if (nextExpected_ < expected_.size() && expected_[nextExpected_].folder == folder_) {
+        expectedInRow_ = expected_[nextExpected_++].paths;
+    } else {
+        expected_.clear();
+        nextExpected_ = 0;
+    }
+}
+
 bool DirectoryProbe::listingPays() {
     ++asked_;
-    if (worthListing_ < 0 || asked_ < kPathsWorthAListing) {
+    const qint64 inRow = std::max(asked_, expectedInRow_);
+    if (worthListing_ < 0 || inRow < kPathsWorthAListing) {
         return false;
     }
     if (worthListing_ == 0) {
@@ -74,7 +124,7 @@ bool DirectoryProbe::listingPays() {
         }
         worthListing_ = std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
     }
-    return asked_ >= worthListing_;
+    return inRow >= worthListing_;
 }
 
 bool DirectoryProbe::readListing() {

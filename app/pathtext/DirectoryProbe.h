@@ -3,13 +3,16 @@
 // so many in a row lie in one folder that reading it once is cheaper: from
 // then on each entry's type is taken from the listing, and only links,
 // entries of unknown type and names that the listing lacks cost a stat of
-// their own. A drop of a few files from a large folder never reads it.
+// their own. A drop of a few files from a large folder never reads it. Told
+// the drop's paths ahead, the probe reads a folder that enough of them lie in
+// at the first of them, without the row of stats.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class DirectoryProbe {
@@ -17,7 +20,12 @@ public:
     // path: the file system's bytes. A path that cannot be examined is no
     // directory.
     bool isDirectory(const QByteArray &path);
-    // Forgets the folder listing, which only holds while nothing else runs.
+    // The paths to be asked about next, in that order. The answers are the
+    // same with or without; asked about in another order, the probe stops
+    // following them.
+    void expect(const std::vector<std::u16string> &paths);
+    // Forgets the folder listing, which only holds while nothing else runs,
+    // and what it was told to expect.
     void forget();
     bool holdsListing() const { return listed_; }
 
@@ -41,8 +49,16 @@ private:
         unsigned char type;
     };
 
-    // Whether the paths asked about so far, the last one included, pay for
-    // reading their folder.
+    // A row of paths in one folder that the probe was told of.
+    struct ExpectedRow {
+        QByteArray folder;
+        qint64 paths;
+    };
+
+    void leaveFolder();
+    void enterFolder(QByteArrayView folder);
+    // Whether the paths asked about so far, the last one included, or those
+    // expected in this row, pay for reading their folder.
     bool listingPays();
     bool readListing();
     // The d_type of a name in the listing; nothing found is DT_UNKNOWN.
@@ -53,10 +69,14 @@ private:
     // it (found once the fewest are reached; -1 once the folder cannot be
     // read).
     qint64 asked_ = 0;
+    qint64 expectedInRow_ = 0;
     qint64 worthListing_ = 0;
     bool listed_ = false;
     // The names one after another, and the table that finds them: a probe
     // reads its slot and, for the right one, the name; nothing else.
     QByteArray names_;
     std::vector<Slot> slots_;
+    // The rows still to come of what the probe was told to expect.
+    std::vector<ExpectedRow> expected_;
+    std::size_t nextExpected_ = 0;
 };

@@ -1,6 +1,7 @@
 // The directory probe, whether it reads a folder or not, gives path for path
 // the answer of one stat per path, and reads a folder only for enough paths.
 #include "DirectoryProbe.h"
+#include "PathCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,31 +97,51 @@ private slots:
         QTest::newRow("reversed") << reversed;
     }
 
+    // Untold, told the paths it is asked about, and told them in the
+    // opposite order, which it must stop following.
     void answersAsStatDoes() {
         QFETCH(QList<QByteArray>, order);
-        DirectoryProbe test;
-        for (const QByteArray &path : std::as_const(order)) {
-            QVERIFY2(test.isDirectory(path) == statSays(path), path.constData());
+        const std::vector<std::u16string> told = texts(order);
+        for (int way = 0; way < 3; ++way) {
+            DirectoryProbe test;
+            if (way == 1) {
+                test.expect(told);
+            } else if (way == 2) {
+                test.expect({told.rbegin(), told.rend()});
+            }
+            for (const QByteArray &path : std::as_const(order)) {
+                QVERIFY2(test.isDirectory(path) == statSays(path), path.constData());
+            }
         }
     }
 
     // A few paths of a large folder cost a stat each; as many paths of a
     // small folder as pay for it, or a share of a large one, have it read.
+    // Told the paths ahead, the probe decides at the first of them.
     void readsOnlyWhatPays_data() {
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("told");
         QTest::addColumn<bool>("read");
         const int fewest = DirectoryProbe::kPathsWorthAListing;
-        QTest::newRow("2 of a large folder") << 8000 << 2 << false;
-        QTest::newRow("the fewest but one of a small folder") << 100 << fewest - 1 << false;
-        QTest::newRow("the fewest of a small folder") << 100 << fewest << true;
-        QTest::newRow("the fewest of a large folder") << 8000 << fewest << false;
-        QTest::newRow("all of a large folder") << 8000 << 8000 << true;
+        QTest::newRow("2 of a large folder") << 8000 << 2 << false << false;
+        QTest::newRow("the fewest but one of a small folder")
+            << 100 << fewest - 1 << false << false;
+        QTest::newRow("the fewest of a small folder") << 100 << fewest << false << true;
+        QTest::newRow("the fewest of a large folder") << 8000 << fewest << false << false;
+        QTest::newRow("all of a large folder") << 8000 << 8000 << false << true;
+        QTest::newRow("told: 2 of a large folder") << 8000 << 2 << true << false;
+        QTest::newRow("told: the fewest but one of a small folder")
+            << 100 << fewest - 1 << true << false;
+        QTest::newRow("told: the fewest of a small folder") << 100 << fewest << true << true;
+        QTest::newRow("told: the fewest of a large folder") << 8000 << fewest << true << false;
+        QTest::newRow("told: all of a large folder") << 8000 << 8000 << true << true;
     }
 
     void readsOnlyWhatPays() {
         QFETCH(int, entries);
         QFETCH(int, asked);
+        QFETCH(bool, told);
         QFETCH(bool, read);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -134,10 +155,19 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly));
             }
         }
-        DirectoryProbe probe;
+        QList<QByteArray> paths;
         for (int i = 0; i < asked; ++i) {
-            const QByteArray path = base + QByteArray::number(i * (entries / asked));
+            paths << base + QByteArray::number(i * (entries / asked));
+        }
+        DirectoryProbe probe;
+        if (told) {
+            probe.expect(texts(paths));
+        }
+        for (const QByteArray &path : std::as_const(paths)) {
             QVERIFY2(probe.isDirectory(path) == statSays(path), path.constData());
+            if (told) {
+                QCOMPARE(probe.holdsListing(), read);
+            }
         }
         QCOMPARE(probe.holdsListing(), read);
     }
@@ -164,6 +194,14 @@ private slots:
     }
 
 private:
+    static std::vector<std::u16string> texts(const QList<QByteArray> &paths) {
+        std::vector<std::u16string> texts;
+        for (const QByteArray &path : paths) {
+            texts.push_back(PathCodec::decodeToUtf16(path));
+        }
+        return texts;
+    }
+
     QTemporaryDir root_;
     QList<QByteArray> paths_;
 };
