@@ -13,8 +13,9 @@
 #include <QSysInfo>
 
 InputListCommands::InputListCommands(QWidget *window, const WindowControls &controls,
-                                     FormMain &form, Runner run)
-    : QObject(window), window_(window), controls_(controls), form_(form), run_(std::move(run)) {
+                                     FormMain &form, Runner run, Drop drop)
+    : QObject(window), window_(window), controls_(controls), form_(form), run_(std::move(run)),
+      drop_(std::move(drop)) {
     buildMenu();
     InputListView *list = controls_.PathInList;
     auto *paste = new QAction(list);
@@ -64,7 +65,7 @@ void InputListCommands::addFilesFromDialog() {
     const std::u16string last = count > 0 ? controls_.inputList->text(count - 1) : std::u16string();
     std::optional<std::vector<std::u16string>> chosen = InputFileDialog::choose(window_, last);
     if (chosen) {
-        form_.PathInList_OLEDragDrop(std::move(*chosen));
+        drop_(std::move(*chosen));
     }
 }
 
@@ -73,6 +74,6 @@ void InputListCommands::pasteCopiedFiles() {
     std::vector<std::u16string> files =
         CopiedFiles::paths(QApplication::clipboard()->mimeData(), QSysInfo::machineHostName());
     if (!files.empty()) {
-        form_.PathInList_OLEDragDrop(std::move(files));
+        drop_(std::move(files));
     }
 }

@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class FormMain;
 
@@ -18,9 +20,12 @@ class InputListCommands : public QObject {
 
 public:
     using Runner = std::function<void(const std::function<void()> &handler)>;
+    // Hands files to the drop handler.
+    using Drop = std::function<void(std::vector<std::u16string> paths)>;
 
     // Lives as long as window, its parent.
-    InputListCommands(QWidget *window, const WindowControls &controls, FormMain &form, Runner run);
+    InputListCommands(QWidget *window, const WindowControls &controls, FormMain &form, Runner run,
+                      Drop drop);
 
 private:
     void buildMenu();
@@ -31,4 +36,5 @@ private:
     WindowControls controls_;
     FormMain &form_;
     Runner run_;
+    Drop drop_;
 };

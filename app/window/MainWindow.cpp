@@ -136,11 +136,12 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
-    controls_.PathInList->setDropHandler([form](std::vector<std::u16string> paths) {
-        form->PathInList_OLEDragDrop(std::move(paths));
-    });
-    new InputListCommands(this, controls_, *form_,
-                          [this](const std::function<void()> &handler) { runHandler(handler); });
+    controls_.PathInList->setDropHandler(
+        [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    new InputListCommands(
+        this, controls_, *form_,
+        [this](const std::function<void()> &handler) { runHandler(handler); },
+        [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
 }
 
 void MainWindow::setTabOrder() {
@@ -168,9 +169,15 @@ void MainWindow::dropOnceShown(std::vector<std::u16string> paths) {
     if (paths.empty()) {
         return;
     }
-    FirstExposure::then(this, [this, paths = std::move(paths)]() mutable {
-        form_->PathInList_OLEDragDrop(std::move(paths));
-    });
+    FirstExposure::then(
+        this, [this, paths = std::move(paths)]() mutable { dropFiles(std::move(paths)); });
+}
+
+// The directory test is told the whole drop first, so that it reads a folder
+// that many of the paths lie in at once rather than after a row of stats.
+void MainWindow::dropFiles(std::vector<std::u16string> paths) {
+    platform_->expectDirectoryTests(paths);
+    form_->PathInList_OLEDragDrop(std::move(paths));
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {

@@ -39,6 +39,9 @@ public:
     // Hands the paths to the drop handler as one drop, once the window is
     // first on the screen; no paths, no drop.
     void dropOnceShown(std::vector<std::u16string> paths);
+    // Hands the paths to the drop handler at once: every way files come in
+    // ends here.
+    void dropFiles(std::vector<std::u16string> paths);
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }

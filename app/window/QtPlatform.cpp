@@ -209,6 +209,11 @@ bool QtPlatform::isDirectory(const std::u16string &path) {
     return directoryProbe_.isDirectory(PathCodec::encode(path));
 }
 
+void QtPlatform::expectDirectoryTests(const std::vector<std::u16string> &paths) {
+    forgetAfterThisHandler();
+    directoryProbe_.expect(paths);
+}
+
 std::optional<FileIdentities> QtPlatform::fileIdentities(const std::u16string &path) {
     forgetAfterThisHandler();
     if (!identityFinder_) {

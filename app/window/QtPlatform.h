@@ -39,6 +39,8 @@ public:
     void setButtonEnabled(CommandButton button, bool enabled) override;
 
     bool isDirectory(const std::u16string &path) override;
+    // The paths of a drop, before its handler asks about them one by one.
+    void expectDirectoryTests(const std::vector<std::u16string> &paths);
     std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
 
 private:

@@ -91,7 +91,7 @@ void ListBench::registerDrops() {
                         window.settle();
                         handedOver = paths;
                     },
-                    [&] { form.PathInList_OLEDragDrop(std::move(handedOver)); },
+                    [&] { window.drop(std::move(handedOver)); },
                     [&] { return window.count() == expected && window.proposedOutput(); },
                     "the drop did not fill the list");
             })

@@ -35,7 +35,7 @@ void ListWindow::select(int position) {
 
 void ListWindow::fill(const std::vector<std::u16string> &paths) {
     form().CmdReset_Click();
-    form().PathInList_OLEDragDrop(paths);
+    drop(paths);
     settle();
 }
 

@@ -15,6 +15,8 @@ public:
     ListWindow();
 
     FormMain &form() { return window_.form(); }
+    // The paths handed to the drop handler the way the window hands them.
+    void drop(std::vector<std::u16string> paths) { window_.dropFiles(std::move(paths)); }
     int count() const;
     const std::u16string &text(int row) const;
     bool proposedOutput() const;
