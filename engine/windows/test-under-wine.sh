@@ -23,9 +23,13 @@ find_command() {
 wine="$(find_command wine)"
 wineserver="$(find_command wineserver)"
 
-WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/ravelox-wine.XXXXXX")"
-boot_log="$(mktemp "${TMPDIR:-/tmp}/ravelox-wineboot.XXXXXX")"
-export WINEPREFIX
+# One folder holds the prefix, the log and wine's temporary folder, where
+# wine leaves its server's folder behind; it goes at the end.
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/ravelox-wine.XXXXXX")"
+WINEPREFIX="$scratch/prefix"
+boot_log="$scratch/wineboot.log"
+mkdir "$scratch/tmp"
+export WINEPREFIX TMPDIR="$scratch/tmp"
 # A 32-bit prefix, quiet, with no display: console programs need none. The
 # overrides keep the first run from offering .NET and HTML engines and from
 # writing desktop menu entries into the user's home.
@@ -35,7 +39,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
     timeout 60 "$wineserver" -k 2>/dev/null || true
     timeout 60 "$wineserver" -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX" "$boot_log"
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP

@@ -164,7 +164,11 @@ function(accepted_lintian_tag tag out_var)
     string(JOIN "" reason ${reason})
     set(${out_var} "${reason}" PARENT_SCOPE)
 endfunction()
-run(report ${LINTIAN} --pedantic --display-info --display-experimental --fail-on none
+# lintian leaves a folder of its own in the temporary folder: it goes with
+# this check's.
+file(MAKE_DIRECTORY "${WORK}/lintian-tmp")
+run(report ${CMAKE_COMMAND} -E env "TMPDIR=${WORK}/lintian-tmp"
+           ${LINTIAN} --pedantic --display-info --display-experimental --fail-on none
            "${package}")
 string(REGEX MATCHALL "(^|\n)[A-Z]: ravelox[^\n]*" tags "${report}")
 set(unexplained "")

@@ -18,10 +18,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,9 @@ private slots:
     void filesOnAnotherHostAreNoFiles();
     void aRefusedFolderIsNamedWithStandIns();
 
+protected:
+    void finish() override;
+
 private:
     QByteArray folder() const { return QFile::encodeName(dir_->path()) + '/'; }
     QStringList shownPaths(const QStringList &names) const;
@@ -87,6 +92,31 @@ private:
     // One step of an edit table on PathOut.
     void act(PathTextBox *box, const QString &step);
 };
+
+// Qt removes the test's folder by text, which cannot name an entry whose
+// bytes are not UTF-8: such entries would keep the folder. They go here, by
+// their bytes.
+void WindowNamesTest::finish() {
+    const QByteArray base = folder();
+    DIR *dir = ::opendir(base.constData());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : names) {
+        const QByteArray path = base + name;
+        if (::unlink(path.constData()) != 0) {
+            ::rmdir(path.constData());
+        }
+    }
+}
 
 QStringList WindowNamesTest::shownPaths(const QStringList &names) const {
     QStringList shown;
