@@ -4,6 +4,7 @@
 #include "InputFileSet.h"
 #include "OutputCheck.h"
 #include "ReferenceLoop.h"
+#include "TimedMerge.h"
 #include "ToolContender.h"
 
 #include <benchmark/benchmark.h>
@@ -186,16 +187,7 @@ void EngineBench::checkAndRegister(Workload &workload) {
                                          if (!replaced) {
                                              unlink(w->output.c_str());
                                          }
-                                         // Untimed: the write-back of earlier runs' outputs
-                                         // would otherwise land in whichever run comes next.
-                                         sync();
-                                         bool ok = true;
-                                         for (auto _ : state) {
-                                             ok = merge->merge(w->inputs, w->output);
-                                         }
-                                         if (!ok) {
-                                             state.SkipWithError("the merge failed");
-                                         }
+                                         TimedMerge::run(state, *merge, w->inputs, w->output);
                                          state.SetBytesProcessed(static_cast<int64_t>(w->bytes));
                                      })
             ->Iterations(1)

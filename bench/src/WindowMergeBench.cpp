@@ -3,6 +3,7 @@
 #include "EngineContender.h"
 #include "InputFileSet.h"
 #include "OutputCheck.h"
+#include "TimedMerge.h"
 #include "WindowMergeContender.h"
 
 #include <benchmark/benchmark.h>
@@ -72,16 +73,7 @@ void WindowMergeBench::prepareWorkload(Workload &workload, const std::string &fo
         benchmark::RegisterBenchmark(names.back().c_str(),
                                      [w, merge](benchmark::State &state) {
                                          unlink(w->output.c_str());
-                                         // Untimed, as in the engine group: no write-back of
-                                         // an earlier run lands in this one.
-                                         sync();
-                                         bool ok = true;
-                                         for (auto _ : state) {
-                                             ok = merge->merge(w->inputs, w->output);
-                                         }
-                                         if (!ok) {
-                                             state.SkipWithError("the merge failed");
-                                         }
+                                         TimedMerge::run(state, *merge, w->inputs, w->output);
                                      })
             ->Iterations(1)
             ->Repetitions(options_.repetitions(workload.repetitions))

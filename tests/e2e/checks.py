@@ -1,4 +1,5 @@
-"""Failures of an end-to-end test and the polling that every wait uses."""
+"""Failures of an end-to-end test, the polling that every wait uses, and the
+reading of an output that may not exist yet."""
 
 import time
 
@@ -25,3 +26,12 @@ def wait_until(what, probe, timeout=10.0, interval=0.05):
 def expect_equal(what, actual, expected):
     if actual != expected:
         raise E2eFailure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def read_if_there(path):
+    """The file's bytes, or None while it does not exist."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        return None

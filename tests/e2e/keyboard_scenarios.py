@@ -5,7 +5,7 @@ and a row dragged with the mouse inside the list."""
 import os
 import time
 
-from checks import E2eFailure, expect_equal, wait_until
+from checks import E2eFailure, expect_equal, read_if_there, wait_until
 from expected_merge import expected_merge
 
 _DIALOG_TITLE = "Add Files"
@@ -63,7 +63,7 @@ def keyboard_walk(win, path, screenshots):
     win.keys(*["Tab"] * 7)
     output = path("a.mrg")
     win.keys("space")
-    wait_until("the merge's output", lambda: _read(output) == expected_merge([b, c]),
+    wait_until("the merge's output", lambda: read_if_there(output) == expected_merge([b, c]),
                timeout=10)
     if win.message_boxes_open():
         raise E2eFailure("the walk showed a message box")
@@ -91,14 +91,6 @@ def _row_centre(position):
     # As a share of the list's 157 pixels: a header of about 18 pixels,
     # then rows of about 17.
     return (18 + 17 * (position - 0.5)) / 157
-
-
-def _read(path):
-    try:
-        with open(path, "rb") as file:
-            return file.read()
-    except FileNotFoundError:
-        return None
 
 
 SCENARIOS = {"keyboard_walk": keyboard_walk}

@@ -6,7 +6,7 @@ import os
 import re
 import time
 
-from checks import E2eFailure, wait_until
+from checks import E2eFailure, read_if_there, wait_until
 from file_drag import FileDrag
 from xsession import SCREEN_SIZE
 
@@ -234,18 +234,19 @@ class RaveloxWindow:
             os.remove(output)
         self.click("CmdGo")
         deadline = time.monotonic() + 10
-        while _read(output) != expected:
+        while read_if_there(output) != expected:
             if time.monotonic() >= deadline:
                 boxes = " while a message box is open" if self._message_boxes() else ""
                 raise E2eFailure(f"merge into {output}{boxes}: expected {_show(expected)}, "
-                                 f"got {_show(_read(output))}")
+                                 f"got {_show(read_if_there(output))}")
             self._fail_if_ended()
             time.sleep(0.05)
         # The merge runs to its end inside the click; a later write would
         # show as a change here.
         time.sleep(0.1)
-        if _read(output) != expected:
-            raise E2eFailure(f"merge into {output} went on writing: {_show(_read(output))}")
+        written = read_if_there(output)
+        if written != expected:
+            raise E2eFailure(f"merge into {output} went on writing: {_show(written)}")
 
     # Message boxes.
 
@@ -331,14 +332,6 @@ def descendants(node):
     for child in node["children"]:
         yield child
         yield from descendants(child)
-
-
-def _read(path):
-    try:
-        with open(path, "rb") as file:
-            return file.read()
-    except FileNotFoundError:
-        return None
 
 
 def _show(content, limit=80):
