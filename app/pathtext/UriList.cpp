@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -22,18 +25,6 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
-// A control character has no place in a URI, only as an escape: a raw one
-// means the line is not one URI (an old Mac line end, a binary blob).
-bool holdsRawControl(QByteArrayView text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -47,17 +38,57 @@ int hexValue(char c) {
     return -1;
 }
 
+// How many of the eight bytes of `word`, in the order they lie in memory,
+// come before the first that needs more than a copy: a '%', a '#', a
+// control character or DEL, or a byte from 0x80 on. Each test marks every
+// matching byte and perhaps bytes after one, never a byte before: the lowest
+// mark is the first match.
+int plainBytesIn(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
+    const std::uint64_t marks = (word & kHighBits) | ((word - kOnes * 0x20) & ~word & kHighBits) |
+                                zeroBytes(word ^ (kOnes * '%')) | zeroBytes(word ^ (kOnes * '#')) |
+                                zeroBytes(word ^ (kOnes * 0x7F));
+    if (marks == 0) {
+        return 8;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(marks) / 8;
+    } else {
+        return 0; // the byte-by-byte step finds it
+    }
+}
+
 // The bytes of a URI's path into bytes (whose capacity is reused from one
-// URI to the next); false for a bad escape, for a NUL, and for an escaped
-// slash, which no file name holds.
-bool percentDecode(QByteArrayView path, QByteArray &bytes) {
+// URI to the next), in one pass that takes plain bytes eight at a time: a
+// drop brings thousands of paths. False for a bad escape, for a NUL, for an
+// escaped slash, which no file name holds, for a raw control character,
+// which has no place in a URI (an old Mac line end, a binary blob), and for
+// a raw '#': a fragment has no meaning for a file. `ascii` tells whether
+// every byte is below 0x80.
+bool percentDecode(QByteArrayView path, QByteArray &bytes, bool &ascii) {
     bytes.resize(path.size());
     char *out = bytes.data();
     const char *in = path.data();
     const char *const end = in + path.size();
+    unsigned char seen = 0;
     while (in != end) {
-        char c = *in++;
-        if (c == '%') {
+        if (end - in >= 8) {
+            // Decoding never lengthens: out is never ahead of in, and has
+            // room for the eight bytes however many of them are kept.
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            std::memcpy(out, in, 8);
+            const int plain = plainBytesIn(word);
+            in += plain;
+            out += plain;
+            if (plain == 8) {
+                continue;
+            }
+        }
+        auto byte = static_cast<unsigned char>(*in++);
+        if (byte == '%') {
             if (end - in < 2) {
                 return false;
             }
@@ -66,18 +97,19 @@ bool percentDecode(QByteArrayView path, QByteArray &bytes) {
             if (high < 0 || low < 0) {
                 return false;
             }
-            c = static_cast<char>(high * 16 + low);
-            if (c == '/') {
+            byte = static_cast<unsigned char>(high * 16 + low);
+            if (byte == '/' || byte == '\0') {
                 return false;
             }
             in += 2;
-        }
-        if (c == '\0') {
+        } else if (byte < 0x20 || byte == 0x7F || byte == '#') {
             return false;
         }
-        *out++ = c;
+        seen |= byte;
+        *out++ = static_cast<char>(byte);
     }
     bytes.truncate(out - bytes.data());
+    ascii = seen < 0x80;
     return true;
 }
 
@@ -89,14 +121,27 @@ bool isLocalHost(QByteArrayView host, QStringView localHostName) {
            QString::fromUtf8(host).compare(localHostName, Qt::CaseInsensitive) == 0;
 }
 
+// "file:" in any case of its letters.
+bool startsWithFileScheme(QByteArrayView uri) {
+    constexpr char kLetters[] = "file";
+    if (uri.size() < 5 || uri[4] != ':') {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        // Only the letter's two cases are the same with the 0x20 bit set.
+        if ((uri[i] | 0x20) != kLetters[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The percent-encoded path of one URI if it names a local file.
 std::optional<QByteArrayView> localPath(QByteArrayView uri, QStringView localHostName) {
-    constexpr QByteArrayView scheme("file:");
-    if (uri.size() < scheme.size() ||
-        uri.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) != 0) {
+    if (!startsWithFileScheme(uri)) {
         return std::nullopt;
     }
-    QByteArrayView rest = uri.sliced(scheme.size());
+    QByteArrayView rest = uri.sliced(5);
     if (rest.startsWith("//")) {
         rest = rest.sliced(2);
         const qsizetype slash = rest.indexOf('/');
@@ -105,8 +150,7 @@ std::optional<QByteArrayView> localPath(QByteArrayView uri, QStringView localHos
         }
         rest = rest.sliced(slash);
     }
-    // A fragment has no meaning for a file; a literal '#' is a bad URI.
-    if (!rest.startsWith('/') || rest.contains('#') || holdsRawControl(rest)) {
+    if (!rest.startsWith('/')) {
         return std::nullopt;
     }
     return rest;
@@ -135,8 +179,11 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
             continue;
         }
         const auto path = localPath(line, localHostName);
-        if (path && percentDecode(*path, bytes)) {
-            paths.push_back(PathCodec::decodeToUtf16(bytes));
+        bool ascii = false;
+        if (path && percentDecode(*path, bytes, ascii)) {
+            // ASCII is its own UTF-16, a unit per byte.
+            paths.push_back(ascii ? std::u16string(bytes.cbegin(), bytes.cend())
+                                  : PathCodec::decodeToUtf16(bytes));
         }
     }
     return paths;

@@ -80,6 +80,45 @@ private slots:
         QCOMPARE(pathsOf(list), paths);
     }
 
+    // The plain bytes of a path are taken several at a time: a byte that
+    // needs more than a copy counts wherever it lies among them.
+    void specialByteAtEveryPlace_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("paths");
+        const struct {
+            const char *name;
+            QByteArray inUri;
+            QString inPath; // null: the URI is refused
+        } kinds[] = {
+            {"escape", "%41", QStringLiteral("A")},
+            {"escaped UTF-8", "%C3%A9", QStringLiteral("é")},
+            {"raw UTF-8", "\xC3\xA9", QStringLiteral("é")},
+            {"raw byte that is not UTF-8", "\xFF", fromBytes("\xFF")},
+            {"fragment", "#", QString()},
+            {"control character", "\x01", QString()},
+            {"DEL", "\x7F", QString()},
+            {"escaped slash", "%2F", QString()},
+        };
+        for (const auto &kind : kinds) {
+            for (int before = 0; before <= 17; ++before) {
+                const QByteArray head = "/" + QByteArray(before, 'a');
+                const QByteArray tail(9, 'b');
+                const QStringList expected =
+                    kind.inPath.isNull() ? QStringList{}
+                                         : QStringList{QString::fromLatin1(head) + kind.inPath +
+                                                       QString::fromLatin1(tail)};
+                QTest::addRow("%s after %d bytes", kind.name, before)
+                    << "file://" + head + kind.inUri + tail << expected;
+            }
+        }
+    }
+
+    void specialByteAtEveryPlace() {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, paths);
+        QCOMPARE(pathsOf(list), paths);
+    }
+
     void unknownHostNameMatchesNoHost() {
         QCOMPARE(pathsOf("file://deskhost/w/a\nfile:///w/b", QString()), QStringList{"/w/b"});
     }
