@@ -50,7 +50,11 @@ class RaveloxWindow:
         self._wm_ping = wm_ping
         self.program = program
         self._process = session.spawn("ravelox", [program, *arguments], cwd=cwd)
-        self.id = wait_until("the program's window", self._find_window, timeout=20)
+        try:
+            self.id = wait_until("the program's window", self._find_window, timeout=20)
+        except E2eFailure as failure:
+            # A program that is alive but shows nothing: where it waits tells why.
+            raise E2eFailure(f"{failure}; {self._why_no_window()}") from failure
         wait_until("the window manager to frame the window", self.frame_extents, timeout=10)
 
     @property
@@ -319,6 +323,24 @@ class RaveloxWindow:
         if self._process.poll() is not None:
             raise E2eFailure(f"the program ended with status {self._process.returncode}: "
                              f"{self._session.log('ravelox')!r}")
+
+    def _why_no_window(self):
+        out = self._session.run("xdotool", "search", "--name", "== Ravelox ==", check=False)
+        window = "a window of that name exists, unmapped" if out.split() else "no such window"
+        task = f"/proc/{self._process.pid}/task"
+        threads = []
+        try:
+            for tid in sorted(os.listdir(task), key=int):
+                with open(f"{task}/{tid}/comm") as file:
+                    name = file.read().strip()
+                with open(f"{task}/{tid}/stat") as file:
+                    state = file.read().rsplit(")", 1)[1].split()[0]
+                with open(f"{task}/{tid}/wchan") as file:
+                    waits_in = file.read().strip() or "-"
+                threads.append(f"{name} {state} {waits_in}")
+        except OSError:
+            pass
+        return f"{window}; threads (name, state, kernel wait): {', '.join(threads) or 'none'}"
 
     def _find_window(self):
         self._fail_if_ended()
