@@ -53,6 +53,8 @@ class RaveloxWindow:
         try:
             self.id = wait_until("the program's window", self._find_window, timeout=20)
         except E2eFailure as failure:
+            if self._process.poll() is not None:
+                raise
             # A program that is alive but shows nothing: where it waits tells why.
             raise E2eFailure(f"{failure}; {self._why_no_window()}") from failure
         wait_until("the window manager to frame the window", self.frame_extents, timeout=10)
