@@ -124,18 +124,24 @@ private slots:
         QTest::addColumn<bool>("told");
         QTest::addColumn<bool>("read");
         const int fewest = DirectoryProbe::kPathsWorthAListing;
-        QTest::newRow("2 of a large folder") << 8000 << 2 << false << false;
-        QTest::newRow("the fewest but one of a small folder")
-            << 100 << fewest - 1 << false << false;
-        QTest::newRow("the fewest of a small folder") << 100 << fewest << false << true;
-        QTest::newRow("the fewest of a large folder") << 8000 << fewest << false << false;
-        QTest::newRow("all of a large folder") << 8000 << 8000 << false << true;
-        QTest::newRow("told: 2 of a large folder") << 8000 << 2 << true << false;
-        QTest::newRow("told: the fewest but one of a small folder")
-            << 100 << fewest - 1 << true << false;
-        QTest::newRow("told: the fewest of a small folder") << 100 << fewest << true << true;
-        QTest::newRow("told: the fewest of a large folder") << 8000 << fewest << true << false;
-        QTest::newRow("told: all of a large folder") << 8000 << 8000 << true << true;
+        const struct {
+            const char *name;
+            int entries;
+            int asked;
+            bool read;
+        } cases[] = {
+            {"2 of a large folder", 8000, 2, false},
+            {"the fewest but one of a small folder", 100, fewest - 1, false},
+            {"the fewest of a small folder", 100, fewest, true},
+            {"the fewest of a large folder", 8000, fewest, false},
+            {"all of a large folder", 8000, 8000, true},
+        };
+        for (const bool told : {false, true}) {
+            for (const auto &c : cases) {
+                QTest::addRow("%s%s", told ? "told: " : "", c.name)
+                    << c.entries << c.asked << told << c.read;
+            }
+        }
     }
 
     void readsOnlyWhatPays() {
