@@ -57,7 +57,7 @@ void RefillList(PlatformOperations &platform, std::vector<std::u16string> &&text
 
 } // namespace
 
-FormMain::FormMain(PlatformOperations &platform, MergeEngine &engine)
+FormMain::FormMain(PlatformOperations &platform, EngineCalls &engine)
     : platform_(platform), engine_(engine) {}
 
 void FormMain::Form_Load() {
@@ -183,7 +183,7 @@ void FormMain::MergeInputs() {
         platform_.messageBox(u"Error: Open File");
         return;
     }
-    const CopyRun run = engine_.myCFileCopyEach(inputs);
+    const CopyRun run = engine_.copyInputs(inputs);
     if (run.end == CopyRun::End::CopyFailed) {
         platform_.messageBox(u"Error: Copy File");
     }

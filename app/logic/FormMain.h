@@ -6,7 +6,7 @@
 // engine.
 #pragma once
 
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 #include "PlatformOperations.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ class FormMain {
 public:
     static constexpr int16_t kMaxItems = 32767;
 
-    FormMain(PlatformOperations &platform, MergeEngine &engine);
+    FormMain(PlatformOperations &platform, EngineCalls &engine);
 
     // Events.
     void Form_Load();
@@ -53,7 +53,7 @@ private:
     void ProposeOutputPath();
 
     PlatformOperations &platform_;
-    MergeEngine &engine_;
+    EngineCalls &engine_;
     bool loaded_ = false;
     // While the merge command runs, the handlers do nothing.
     bool merging_ = false;

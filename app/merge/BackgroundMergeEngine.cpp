@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-BackgroundMergeEngine::BackgroundMergeEngine(MergeEngine &engine) : engine_(engine) {}
+BackgroundMergeEngine::BackgroundMergeEngine(EngineCalls &engine) : engine_(engine) {}
 
 BackgroundMergeEngine::~BackgroundMergeEngine() = default;
 
@@ -38,7 +38,7 @@ int16_t BackgroundMergeEngine::myCFileCopy(const std::u16string &path) {
     return result;
 }
 
-CopyRun BackgroundMergeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
+CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &paths) {
     CopyRun result;
     MergeProgress &progress = *progress_;
     run(MergeProgress::Step::Copying, &paths, [&] {

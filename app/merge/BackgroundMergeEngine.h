@@ -6,7 +6,7 @@
 #pragma once
 
 #include "BackgroundCall.h"
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 #include "MergeProgress.h"
 
 #include <functional>
@@ -14,10 +14,10 @@
 
 class QWidget;
 
-class BackgroundMergeEngine : public MergeEngine {
+class BackgroundMergeEngine : public EngineCalls {
 public:
     // Calls `engine`; showOver() names the window before the first call.
-    explicit BackgroundMergeEngine(MergeEngine &engine);
+    explicit BackgroundMergeEngine(EngineCalls &engine);
     ~BackgroundMergeEngine() override;
 
     BackgroundMergeEngine(const BackgroundMergeEngine &) = delete;
@@ -42,13 +42,13 @@ public:
     int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
-    CopyRun myCFileCopyEach(const std::vector<std::u16string> &paths) override;
+    CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
 
 private:
     void run(MergeProgress::Step step, const std::vector<std::u16string> *inputs,
              const std::function<void()> &call);
 
-    MergeEngine &engine_;
+    EngineCalls &engine_;
     std::function<void()> programEnd_;
     std::unique_ptr<BackgroundCall> call_;
     std::unique_ptr<MergeProgress> progress_;

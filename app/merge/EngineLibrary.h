@@ -5,12 +5,12 @@
 // no failure.
 #pragma once
 
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 
 #include <functional>
 #include <string>
 
-class EngineLibrary : public MergeEngine {
+class EngineLibrary : public EngineCalls {
 public:
     // Told what is missing (the loader's own text) when the library or a
     // function cannot be bound. It must not return; the program ends if it does.

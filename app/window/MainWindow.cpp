@@ -24,7 +24,7 @@
 
 using ControlFactory::Place;
 
-MainWindow::MainWindow(MergeEngine &engine, QWidget *parent)
+MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Ravelox"));

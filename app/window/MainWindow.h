@@ -5,7 +5,7 @@
 // and becomes one call of a FormMain handler (CmdGo_Click,
 // PathInList_OLEDragDrop, Form_Resize, ...). The handler reads and changes
 // the controls only through PlatformOperations (QtPlatform here), and the
-// merge command calls the engine's functions through the MergeEngine the
+// merge command calls the engine's functions through the EngineCalls the
 // window is given: in the program a BackgroundMergeEngine, which makes each
 // call (the copy loop as one) on a worker thread while the window stays
 // alive and shows the progress, around EngineLibrary, which loads
@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
-class MergeEngine;
+class EngineCalls;
 
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     // The merge command calls `engine` on the user-interface thread.
-    explicit MainWindow(MergeEngine &engine, QWidget *parent = nullptr);
+    explicit MainWindow(EngineCalls &engine, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Runs the Load event and shows the window.

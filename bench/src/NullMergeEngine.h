@@ -2,9 +2,9 @@
 // window without the shared library.
 #pragma once
 
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 
-class NullMergeEngine : public MergeEngine {
+class NullMergeEngine : public EngineCalls {
 public:
     int16_t myCFileOpen(const std::u16string &, int16_t, int16_t) override { return 0; }
     int16_t myCFileCopy(const std::u16string &) override { return 0; }

@@ -39,7 +39,7 @@ int16_t FakeEngine::myCFileClose() {
     return closeResult_;
 }
 
-CopyRun FakeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
+CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths) {
     return copyEach(
         *this, paths,
         [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); }, {},

@@ -4,7 +4,7 @@
 // cancel between two of them or during one.
 #pragma once
 
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class FakeEngine : public MergeEngine {
+class FakeEngine : public EngineCalls {
 public:
     struct Call {
         enum class Kind { Open, Copy, Close };
@@ -42,7 +42,7 @@ public:
     int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
-    CopyRun myCFileCopyEach(const std::vector<std::u16string> &paths) override;
+    CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
 
 private:
     int16_t openResult_ = 0;

@@ -3,7 +3,7 @@
 // records every call and the thread that made it.
 #pragma once
 
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-class SlowEngine : public MergeEngine {
+class SlowEngine : public EngineCalls {
 public:
     void setCopyTime(std::chrono::milliseconds time) { copyTime_ = time; }
     // Copies append to the output file as they go, a little every 20 ms.

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-WindowUnderTest::WindowUnderTest(MergeEngine &engine)
+WindowUnderTest::WindowUnderTest(EngineCalls &engine)
     : engineCalls_(engine), window_(engineCalls_) {
     engineCalls_.showOver(window_);
     window_.start();

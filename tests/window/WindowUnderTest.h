@@ -9,12 +9,12 @@
 
 #include <QStringList>
 
-class MergeEngine;
+class EngineCalls;
 
 class WindowUnderTest {
 public:
     // The window calls `engine` off the UI thread, as the program does.
-    explicit WindowUnderTest(MergeEngine &engine);
+    explicit WindowUnderTest(EngineCalls &engine);
 
     MainWindow &window() { return window_; }
     BackgroundMergeEngine &engineCalls() { return engineCalls_; }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class MergeEngine {
+class EngineCalls {
 public:
-    virtual ~MergeEngine() = default;
+    virtual ~EngineCalls() = default;
 
     virtual int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) = 0;
     virtual int16_t myCFileCopy(const std::u16string &path) = 0;
@@ -25,13 +25,13 @@ public:
     // path in order, up to the first that fails. An implementation may run
     // it elsewhere and let the user cancel it; this one runs it here and
     // never cancels.
-    virtual CopyRun myCFileCopyEach(const std::vector<std::u16string> &paths);
+    virtual CopyRun copyInputs(const std::vector<std::u16string> &paths);
 
 protected:
     // The loop itself. `cancelled` is asked before each copy; `starting` is
     // told the 0-based index of each copy before it is made; `stopAsked`,
     // after a copy failed, tells whether it was asked to stop.
-    static CopyRun copyEach(MergeEngine &engine, const std::vector<std::u16string> &paths,
+    static CopyRun copyEach(EngineCalls &engine, const std::vector<std::u16string> &paths,
                             const std::function<bool()> &cancelled,
                             const std::function<void(std::size_t)> &starting,
                             const std::function<bool()> &stopAsked = {});

@@ -1,10 +1,10 @@
-#include "MergeEngine.h"
+#include "EngineCalls.h"
 
-CopyRun MergeEngine::myCFileCopyEach(const std::vector<std::u16string> &paths) {
+CopyRun EngineCalls::copyInputs(const std::vector<std::u16string> &paths) {
     return copyEach(*this, paths, {}, {});
 }
 
-CopyRun MergeEngine::copyEach(MergeEngine &engine, const std::vector<std::u16string> &paths,
+CopyRun EngineCalls::copyEach(EngineCalls &engine, const std::vector<std::u16string> &paths,
                               const std::function<bool()> &cancelled,
                               const std::function<void(std::size_t)> &starting,
                               const std::function<bool()> &stopAsked) {
