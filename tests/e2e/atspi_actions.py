@@ -16,7 +16,8 @@ of its caller.
         the current, least and greatest value of a control (a progress bar)
 
 A window is found among the application's children by its name and role
-("frame", "dialog"); only a showing one counts.
+("frame", "dialog"); only a showing one counts. A control not found prints
+null, a call that failed {"error": ...}.
 """
 
 import json
@@ -142,10 +143,12 @@ def main():
     command = sys.argv[1]
     if command == "listen":
         return _listen(float(sys.argv[2]))
-    if command == "press":
-        return _press(*sys.argv[2:5])
-    if command == "value":
-        return _value(*sys.argv[2:5])
+    if command in ("press", "value"):
+        try:
+            return (_press if command == "press" else _value)(*sys.argv[2:5])
+        except Exception as error:  # noqa: BLE001 - told to the caller, who may ask again
+            print(json.dumps({"error": repr(error)}))
+            return 1
     deadline = time.monotonic() + float(sys.argv[2])
     while True:
         try:

@@ -195,14 +195,14 @@ _GiB = 1 << 30
 
 
 def accessible_merge(win, path, screenshots):
-    # Two sparse inputs of 4 GiB each into /dev/null: a merge that runs for
-    # half a minute and writes nothing to the disk, stopped long before.
+    # Two sparse inputs of 2 GiB each: a merge that runs for many seconds,
+    # cancelled after its first few hundred MiB.
     parts = [path(f"huge{number}.bin") for number in (1, 2)]
     for part in parts:
         with open(part, "wb") as file:
-            file.truncate(4 * _GiB)
+            file.truncate(2 * _GiB)
     win.drop(files=parts)
-    win.replace_text("PathOut", "/dev/null")
+    output = path("huge1.mrg")
 
     def press(window, role, name):
         answer = win.atspi_action("press", window, role, name)
@@ -213,36 +213,42 @@ def accessible_merge(win, path, screenshots):
                              "to answer")
         return answer
 
+    def bar():
+        value = win.atspi_action("value", MESSAGE_BOX_TITLE, "dialog", "Merge progress")
+        if value is None:
+            raise E2eFailure("the progress bar's value cannot be read over AT-SPI")
+        return value
+
     # A screen reader's actions answer at once and their commands follow.
-    expect_equal("the check box's action", press(TITLE, "frame", "Overwrite the output file")[
-        "action"], "Toggle")
+    toggled = press(TITLE, "frame", "Overwrite the output file")
+    expect_equal("the check box's action", toggled["action"], "Toggle")
     wait_until("the check box to be checked", lambda: _one_named(
         win.accessible_tree(), "Overwrite the output file")["checked"], timeout=5)
-    press(TITLE, "frame", "Merge the files into the output file")
-    dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
-    # Meanwhile the dialog is read as it goes on: its step and its bar's
-    # value, which grows.
-    texts = [node["name"] for node in descendants(win.accessible_tree(MESSAGE_BOX_TITLE,
-                                                                      role="dialog"))]
-    if "Merging file 1 of 2" not in texts:
-        raise E2eFailure(f"the progress dialog reads {texts!r}")
-    first = win.atspi_action("value", MESSAGE_BOX_TITLE, "dialog", "Merge progress")
-    # Another press during the merge answers at once too, and does nothing.
-    press(TITLE, "frame", "Merge the files into the output file")
-    time.sleep(0.5)
-    second = win.atspi_action("value", MESSAGE_BOX_TITLE, "dialog", "Merge progress")
-    if first is None or second is None:
-        raise E2eFailure("the progress bar's value cannot be read over AT-SPI")
-    expect_equal("the bar's role and range", (second["role"], second["minimum"],
-                                              second["maximum"]), ("progress bar", 0.0, 1000.0))
-    if not 0 < first["current"] < second["current"] < 1000:
-        raise E2eFailure(f"the bar's value went from {first['current']} to {second['current']}")
-    win.screenshot(os.path.join(screenshots, "accessible_merge-progress.png"), window=dialog)
+    try:
+        press(TITLE, "frame", "Merge the files into the output file")
+        dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
+        # Meanwhile the dialog is read as it goes on: its step, and its
+        # bar's value, which grows.
+        texts = [node["name"] for node in descendants(
+            win.accessible_tree(MESSAGE_BOX_TITLE, role="dialog"))]
+        if "Merging file 1 of 2" not in texts:
+            raise E2eFailure(f"the progress dialog reads {texts!r}")
+        first = bar()
+        expect_equal("the bar's role and range", (first["role"], first["minimum"],
+                                                  first["maximum"]), ("progress bar", 0.0, 1000.0))
+        # Another press during the merge answers at once too, and does nothing.
+        press(TITLE, "frame", "Merge the files into the output file")
+        wait_until("the bar's value to grow",
+                   lambda: bar()["current"] > max(first["current"], 0), timeout=10)
+        win.screenshot(os.path.join(screenshots, "accessible_merge-progress.png"), window=dialog)
 
-    press(MESSAGE_BOX_TITLE, "dialog", "Cancel")
-    win.close_message_box(
-        expect_text="Merge cancelled: /dev/null holds the first 0 of 2 files and part of file 1.",
-        then_none_for=0.3)
+        press(MESSAGE_BOX_TITLE, "dialog", "Cancel")
+        win.close_message_box(
+            expect_text=f"Merge cancelled: {output} holds the first 0 of 2 files and part of "
+                        "file 1.", then_none_for=0.3)
+    finally:
+        if os.path.exists(output):
+            os.remove(output)
     win.click("CmdExit")
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 

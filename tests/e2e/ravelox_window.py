@@ -147,15 +147,21 @@ class RaveloxWindow:
     def atspi_action(self, *arguments, timeout=10):
         """Runs atspi_actions.py with the arguments (a menu to read, a control
         to press or to read the value of) and gives its answer, asking again
-        while the object is not there yet; None when it never was."""
+        while the object is not there yet or the call failed; None when the
+        object never was there."""
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_actions.py")
         deadline = time.monotonic() + timeout
         while True:
             out = self._session.run(SYSTEM_PYTHON, script, *arguments, timeout=timeout + 10,
                                     check=False).strip()
-            if (out and out != "null") or time.monotonic() >= deadline:
-                return json.loads(out) if out else None
+            answer = json.loads(out) if out else None
+            failed = answer is None or "error" in answer
+            if not failed or time.monotonic() >= deadline:
+                break
             time.sleep(0.3)
+        if answer is not None and "error" in answer:
+            raise E2eFailure(f"atspi_actions.py {' '.join(arguments)}: {answer['error']}")
+        return answer
 
     def focus_events(self, act, seconds=3.0):
         """Listens over AT-SPI as a screen reader does while act() runs, and
