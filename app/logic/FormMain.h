@@ -7,6 +7,7 @@
 #pragma once
 
 #include "EngineCalls.h"
+#include "MergeGuard.h"
 #include "PlatformOperations.h"
 
 #include <cstdint>
@@ -35,8 +36,9 @@ public:
     // `to`; both positions are 1-based.
     void PathInList_DragDrop(int16_t from, int16_t to);
 
-    // Whether the merge command is under way; the handlers do nothing then.
-    bool merging() const { return merging_; }
+    // Whether the merge command is under way: every handler, and every way
+    // in of the window's that leads to one, runs through this guard.
+    const MergeGuard &mergeGuard() const { return mergeGuard_; }
 
     // Procedures of the window.
     void InitMainWindow();
@@ -49,14 +51,16 @@ public:
 
 private:
     void MergeInputs();
+    void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
+    void DeleteSelectedItem();
+    void MoveDraggedItem(int16_t from, int16_t to);
     bool OutputIsAnInput();
     void ProposeOutputPath();
 
     PlatformOperations &platform_;
     EngineCalls &engine_;
     bool loaded_ = false;
-    // While the merge command runs, the handlers do nothing.
-    bool merging_ = false;
+    MergeGuard mergeGuard_;
     bool resizedDuringMerge_ = false;
 
     int16_t InitialFormWidth = 0;

@@ -112,21 +112,13 @@ void MainWindow::refuseFileDropsOutsideTheList() {
     refusal->guard(controls_.SepaMode->lineEdit());
 }
 
-// While a merge runs the window refuses the user's input, but a button can
-// still be pressed without it (by an accessibility tool): the handlers do
-// nothing then, and neither do the ways in that open a dialog first.
-void MainWindow::runHandler(const std::function<void()> &handler) {
-    if (form_->merging()) {
-        return;
-    }
-    handler();
-}
-
 void MainWindow::connectEvents() {
+    // While a merge runs the window refuses the user's input, but a button
+    // can still be pressed without it (by an accessibility tool): its
+    // handler then does nothing.
     FormMain *form = form_.get();
     auto click = [this](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler = std::move(handler)] { runHandler(handler); });
+        connect(button, &QToolButton::clicked, this, std::move(handler));
     };
     click(controls_.CmdExit, [form] { form->CmdExit_Click(); });
     click(controls_.CmdGo, [form] { form->CmdGo_Click(); });
@@ -138,10 +130,9 @@ void MainWindow::connectEvents() {
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
     controls_.PathInList->setDropHandler(
         [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
-    new InputListCommands(
-        this, controls_, *form_,
-        [this](const std::function<void()> &handler) { runHandler(handler); },
-        [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    new InputListCommands(this, controls_, *form_, [this](std::vector<std::u16string> paths) {
+        dropFiles(std::move(paths));
+    });
 }
 
 void MainWindow::setTabOrder() {
