@@ -169,7 +169,7 @@ void FormMain::MergeInputs() {
     // and the copies are handed over as one operation.
     const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
     const std::u16string output = platform_.textBoxText(TextBox::PathOut);
-    const int16_t mode = platform_.comboPosition();
+    const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
     const int16_t overwrite = platform_.checkBoxValue();
     if (engine_.myCFileOpen(output, mode, overwrite) != 0) {
         platform_.messageBox(u"Error: Open File");

@@ -8,6 +8,7 @@
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
+#include "SeparatorMode.h"
 #include "SeparatorModeBox.h"
 #include "TaskBarHint.h"
 
@@ -70,9 +71,13 @@ void MainWindow::createControls() {
                                           Place{3540, 120, 975, 615});
     controls_.SepaMode =
         make::separatorModeBox(this, QStringLiteral("Separate Mode"), Place{780, 60, 1935, 315});
-    controls_.SepaMode->addItem(QStringLiteral("なし"), 0);
-    controls_.SepaMode->addItem(QStringLiteral("ファイル名"), 1);
-    controls_.SepaMode->addItem(QStringLiteral("区切り線"), 2);
+    // Each item at the position of its mode, carrying the mode's value.
+    auto addMode = [this](const QString &text, SeparatorMode mode) {
+        controls_.SepaMode->addItem(text, int{engineValue(mode)});
+    };
+    addMode(QStringLiteral("なし"), SeparatorMode::None);
+    addMode(QStringLiteral("ファイル名"), SeparatorMode::FileName);
+    addMode(QStringLiteral("区切り線"), SeparatorMode::SeparatorLine);
     controls_.CmdExit = make::iconButton(this, QStringLiteral("exit"), QStringLiteral("Exit"),
                                          Place{4560, 120, 675, 615});
     controls_.ChkOverWrite = make::checkBox(
