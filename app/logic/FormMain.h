@@ -2,6 +2,32 @@
 // against PlatformOperations so that the same code runs in the Qt window and
 // against a fake in tests.
 //
+// The window's names are kept as its design gives them, in its style (a
+// control's kind as a prefix, a handler as control_Event). What each is:
+//   FormMain                the window: this logic, and the program's start
+//   Module1                 the module of SplitPath: a path cut into its parts
+//                           for the proposed output path (Module1.h)
+//   PathInList              the input list: 1-based positions, 32767 at most
+//   PathOut, ExtDefault     the output path; the extension it is proposed with
+//   SepaMode                the separator-mode box; its position is the
+//                           SeparatorMode of the merge
+//   ChkOverWrite            whether the merge replaces an existing output
+//   CmdSort (0, 1)          one handler for two buttons, CmdSort0 and CmdSort1:
+//                           sort ascending, descending
+//   Label1, Label2, Label3  the window's labels beside PathOut, ExtDefault and
+//                           SepaMode (they live in the window only)
+//   Form_Load, Form_Resize  start-up (InitMainWindow); a resize
+//                           (ArrangeControls, after the merge during one)
+//   CmdGo_Click             the merge command
+//   PathInList_OLEDragDrop  files dropped from outside, added at the list's
+//                           end; a drop into the empty list sorts it and
+//                           proposes PathOut
+//   PathInList_DragDrop     a row dragged inside the list to another place
+//   CmdDelete_Click         removes the selected item
+//   CmdReset_Click          empties the list and PathOut
+//   CmdUp_Click, CmdDown_Click  MoveSelectedItem up or down
+//   CmdExit_Click           ends the program at once
+//
 // MainWindow.h maps how an event flows from the window through here to the
 // engine.
 #pragma once
