@@ -169,20 +169,28 @@ class RaveloxWindow:
         "name"}."""
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_actions.py")
         heard = os.path.join(self._session.workdir, "focus-events.jsonl")
-        with open(heard, "wb") as file:
-            listener = self._session.spawn("focus-listener",
-                                           [SYSTEM_PYTHON, script, "listen", str(seconds)],
-                                           stdout=file)
-        try:
-            wait_until("the focus listener", lambda: (read_if_there(heard) or b"").startswith(
-                b"ready\n"), timeout=10)
-            # The program learns of a new listener from the registry's
-            # signal, a moment after the listener has registered.
-            time.sleep(0.5)
-            act()
-            listener.wait(seconds + 10)
-        finally:
-            self._session.end(listener)
+        deadline = time.monotonic() + 20
+        while True:
+            with open(heard, "wb") as file:
+                listener = self._session.spawn("focus-listener",
+                                               [SYSTEM_PYTHON, script, "listen", str(seconds)],
+                                               stdout=file)
+            try:
+                # A listener whose first connection to the accessibility bus
+                # fails ends before it is ready: start another.
+                wait_until("the focus listener", lambda: listener.poll() is not None or (
+                    read_if_there(heard) or b"").startswith(b"ready\n"), timeout=20)
+                if listener.poll() is None:
+                    # The program learns of a new listener from the
+                    # registry's signal, a moment after it has registered.
+                    time.sleep(0.5)
+                    act()
+                    listener.wait(seconds + 10)
+                    break
+            finally:
+                self._session.end(listener)
+            if time.monotonic() >= deadline:
+                raise E2eFailure("no focus listener could connect to the accessibility bus")
         lines = read_if_there(heard).decode().splitlines()[1:]
         return [json.loads(line) for line in lines]
 

@@ -265,7 +265,7 @@ def accessibility(win, path, screenshots):
     # screen reader finds the open menu among the application's children
     # and hears each item that Down moves to (disabled ones are passed).
     win.drop(files=[path("a.txt")])
-    win.keys("shift+F10")
+    win.keys_into(win.id, "shift+F10")
     menu = win.atspi_action("menu", "10")
     if menu is None:
         raise E2eFailure("no open menu among the application's children over AT-SPI")
