@@ -1,6 +1,7 @@
 // The files a file manager put on the clipboard: the bytes that real file
 // managers offer, and the line ends, final NULs and actions of their lists.
 #include "CopiedFiles.h"
+#include "ClipboardBytes.h"
 #include "UriList.h"
 
 #include <QDir>
@@ -31,8 +32,8 @@ std::optional<QStringList> pathsOf(const QMimeData *data) {
 
 // What a fixture folder holds: each MIME target's bytes, in a file named
 // after the target with its slash as '_'.
-std::unique_ptr<QMimeData> clipboardFrom(const QString &folder) {
-    auto data = std::make_unique<QMimeData>();
+std::unique_ptr<ClipboardBytes> clipboardFrom(const QString &folder) {
+    auto data = std::make_unique<ClipboardBytes>();
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files)) {
         if (!name.contains('_')) {
@@ -42,14 +43,14 @@ std::unique_ptr<QMimeData> clipboardFrom(const QString &folder) {
         if (!file.open(QIODevice::ReadOnly)) {
             qFatal("cannot read %s", qPrintable(file.fileName()));
         }
-        data->setData(QString(name).replace(name.indexOf('_'), 1, '/'), file.readAll());
+        data->put(QString(name).replace(name.indexOf('_'), 1, '/'), file.readAll());
     }
     return data;
 }
 
-std::unique_ptr<QMimeData> clipboardWith(const QString &format, const QByteArray &bytes) {
-    auto data = std::make_unique<QMimeData>();
-    data->setData(format, bytes);
+std::unique_ptr<ClipboardBytes> clipboardWith(const QString &format, const QByteArray &bytes) {
+    auto data = std::make_unique<ClipboardBytes>();
+    data->put(format, bytes);
     return data;
 }
 
@@ -161,16 +162,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<QStringList>, paths);
         const auto data =
-            format.isEmpty() ? std::make_unique<QMimeData>() : clipboardWith(format, bytes);
+            format.isEmpty() ? std::make_unique<ClipboardBytes>() : clipboardWith(format, bytes);
         QCOMPARE(pathsOf(data.get()), paths);
     }
 
     // A gnome list without a local file leaves the uri-list beside it to
     // answer; no clipboard at all holds no list.
     void uriListAnswersForAnEmptyGnomeList() {
-        QMimeData data;
-        data.setData(kGnome, "copy\n");
-        data.setData(kUriList, "file:///w/a\r\n");
+        ClipboardBytes data;
+        data.put(kGnome, "copy\n");
+        data.put(kUriList, "file:///w/a\r\n");
         QCOMPARE(pathsOf(&data), QStringList{"/w/a"});
         QCOMPARE(pathsOf(nullptr), std::nullopt);
     }
