@@ -144,6 +144,13 @@ void ToolkitOptionsTest::qtTakesTheOptionAndLeavesTheFile() {
             QSKIP("Xvfb is not installed");
         }
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+            // libxkbcommon-x11 strndup()s keymap names out of X replies that
+            // carry no terminating zero, which strict string checks report.
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                   QStringLiteral(":strict_string_checks=0"));
+        }
     } else {
         environment.remove(QStringLiteral("DISPLAY"));
     }
