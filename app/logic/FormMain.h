@@ -62,8 +62,9 @@ public:
     // `to`; both positions are 1-based.
     void PathInList_DragDrop(int16_t from, int16_t to);
 
-    // Whether the merge command is under way: every handler, and every way
-    // in of the window's that leads to one, runs through this guard.
+    // Whether the merge command is under way. The handlers run through this
+    // guard, and so does each of the window's ways in that opens a dialog or
+    // reads the clipboard before it reaches one.
     const MergeGuard &mergeGuard() const { return mergeGuard_; }
 
     // Procedures of the window.
