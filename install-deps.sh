@@ -17,8 +17,9 @@ packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick python3
     # drawing the button pictures and icons, and checking them
     python3-pil
-    # the focus coming back after a box, under a second window manager
-    xfwm4
+    # the focus coming back after a box, under a second window manager, and
+    # kept by a program that stamps no user time on its window (xclock)
+    xfwm4 x11-apps
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # packaging checks

@@ -2,6 +2,7 @@
 
 #include "MergeProgressMeter.h"
 #include "PathCodec.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -92,8 +93,14 @@ void MergeProgress::show() {
     if (cancelled_) {
         dialog_->showCancelling();
     }
+    // Each step shows the dialog anew; it takes the keyboard only from the
+    // program's own window, never from the program the user turned to.
+    const bool userHere = WindowActivation::programActive();
+    dialog_->setAttribute(Qt::WA_ShowWithoutActivating, !userHere);
     update();
-    dialog_->activateWindow();
+    if (userHere) {
+        WindowActivation::request(dialog_);
+    }
     sampleTimer_.start();
 }
 

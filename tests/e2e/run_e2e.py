@@ -45,6 +45,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--drag-source", required=True)
     parser.add_argument("--wm-ping", required=True)
+    parser.add_argument("--text-window", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--skip-code", type=int, default=77)
     parser.add_argument("--timeout", type=int, default=75)
@@ -53,10 +54,11 @@ def main():
     args = parser.parse_args()
 
     start = start_of(SCENARIOS[args.scenario])
-    missing = [tool for tool in (*_TOOLS, start["window_manager"]) if shutil.which(tool) is None]
+    missing = [tool for tool in (*_TOOLS, start["window_manager"], *start["tools"])
+               if shutil.which(tool) is None]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not installed; end-to-end tests need an X "
-              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick: see "
+              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick, x11-apps: see "
               "install-deps.sh)")
         return args.skip_code
 
@@ -84,7 +86,7 @@ def main():
             arguments = start["arguments"](path) if start["arguments"] else ()
             cwd = start["cwd"](path) if start["cwd"] else None
             window = RaveloxWindow(session, args.program, args.drag_source, args.wm_ping,
-                                   arguments=arguments, cwd=cwd)
+                                   arguments=arguments, cwd=cwd, text_window=args.text_window)
             SCENARIOS[args.scenario](window, path, args.screenshots)
         print(f"PASSED {args.scenario} in {time.monotonic() - started:.1f} s")
         return 0
