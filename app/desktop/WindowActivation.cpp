@@ -92,7 +92,6 @@ Holder holder() {
 
 void request(QWidget *window) {
     if (x11().connection == nullptr) {
-        window->raise();
         window->activateWindow();
         return;
     }

@@ -22,8 +22,9 @@ inline bool programActive() {
     return holder() == Holder::ThisProgram;
 }
 
-// Raises `window` and asks for it to become active. On X11 nothing is asked
-// before the user's first input; elsewhere the toolkit's own request goes.
+// Asks for `window` to become active. On X11 it is raised, and nothing is
+// asked before the user's first input; elsewhere the toolkit's own request
+// goes.
 void request(QWidget *window);
 // While a window of the program has the keyboard, moves it to `window`, a
 // shown one, at once, as a client may among its own windows: the server
