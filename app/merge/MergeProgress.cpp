@@ -94,9 +94,12 @@ void MergeProgress::show() {
         dialog_->showCancelling();
     }
     // Each step shows the dialog anew; it takes the keyboard only from the
-    // program's own window, never from the program the user turned to.
+    // program's own window, never from the program the user turned to. The
+    // manager is not to give it the focus when it maps it, stamped with a
+    // time later than the user's last input, to which no request of the
+    // program could then take the focus back when the dialog closes.
     const bool userHere = WindowActivation::programActive();
-    dialog_->setAttribute(Qt::WA_ShowWithoutActivating, !userHere);
+    dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
     update();
     if (userHere) {
         WindowActivation::request(dialog_);
