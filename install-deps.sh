@@ -20,6 +20,8 @@ packages=(
     # the focus coming back after a box, under a second window manager, and
     # kept by a program that stamps no user time on its window (xclock)
     xfwm4 x11-apps
+    # a file manager's copied files served on the X clipboard
+    xclip
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # packaging checks

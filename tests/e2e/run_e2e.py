@@ -54,11 +54,11 @@ def main():
     args = parser.parse_args()
 
     start = start_of(SCENARIOS[args.scenario])
-    missing = [tool for tool in (*_TOOLS, start["window_manager"], *start["tools"])
+    missing = [tool for tool in (*_TOOLS, start["window_manager"], *start.get("tools", ()))
                if shutil.which(tool) is None]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not installed; end-to-end tests need an X "
-              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick, x11-apps: see "
+              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick, xclip, x11-apps: see "
               "install-deps.sh)")
         return args.skip_code
 

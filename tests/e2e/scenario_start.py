@@ -6,11 +6,10 @@ openbox."""
 def starts(arguments=None, cwd=None, window_manager="openbox", tools=()):
     """Marks a walk: arguments(path) and cwd(path) give the program's
     arguments and its working folder from the walk's function from file name
-    to full path; tools, the programs beyond the usual X tools that it
-    starts (the walk is skipped without them)."""
+    to full path; tools are the programs it needs beyond the X tools."""
     def mark(walk):
         walk.start = {"arguments": arguments, "cwd": cwd, "window_manager": window_manager,
-                      "tools": tuple(tools)}
+                      "tools": tools}
         return walk
     return mark
 
