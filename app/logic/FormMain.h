@@ -10,6 +10,7 @@
 #include "PlatformOperations.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,10 @@ public:
 
 private:
     void MergeInputs();
-    bool OutputIsAnInput();
+    bool OutputTextIsAnInput();
+    // None when the user cancelled while the files were examined.
+    std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
+                                            const std::u16string &output);
     void ProposeOutputPath();
 
     PlatformOperations &platform_;

@@ -111,7 +111,8 @@ public:
     int16_t checkBoxValue() override { return checkBox_; }
     void setButtonEnabled(CommandButton button, bool enabled) override;
     bool isDirectory(const std::u16string &path) override;
-    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) override;
 
 private:
     bool isPosition(int16_t position) const;
