@@ -189,6 +189,9 @@ bool FakePlatform::isDirectory(const std::u16string &path) {
 
 std::vector<std::optional<FileIdentities>>
 FakePlatform::fileIdentities(const std::vector<std::u16string> &paths) {
+    if (onFileIdentities_) {
+        onFileIdentities_();
+    }
     std::vector<std::optional<FileIdentities>> identities;
     for (const std::u16string &path : paths) {
         const auto found = identities_.find(path);
