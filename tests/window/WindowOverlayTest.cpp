@@ -4,6 +4,8 @@
 // end. What only looks alike (a lower file that writing copies up, a hidden
 // one) merges. Runs in a mount namespace of its own, on real overlay mounts;
 // redirect_dir and metacopy need root of the first user namespace.
+#include "FileIdentityFinder.h"
+#include "MountTable.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
@@ -83,6 +85,8 @@ class WindowOverlayTest : public WindowTest {
 private slots:
     void aliasesThroughAnOverlayAreRefused_data();
     void aliasesThroughAnOverlayAreRefused();
+    void whatAnOrdinaryUserCannotTell_data();
+    void whatAnOrdinaryUserCannotTell();
 
 private:
     void finish() override;
@@ -185,8 +189,8 @@ void WindowOverlayTest::mountOverlays(const QStringList &lowers, const QStringLi
 void WindowOverlayTest::runStep(const QString &step) {
     const QStringList words = step.split(' ');
     const QByteArray first = QFile::encodeName(path(words.value(1)));
-    const QByteArray second = QFile::encodeName(path(words.value(2)));
     if (words[0] == "rename") {
+        const QByteArray second = QFile::encodeName(path(words.value(2)));
         QVERIFY2(::rename(first.constData(), second.constData()) == 0, std::strerror(errno));
     } else if (words[0] == "chmod") {
         QVERIFY2(::chmod(first.constData(), 0600) == 0, std::strerror(errno));
@@ -336,6 +340,63 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
         QCOMPARE(w_->messages().texts(), QStringList());
     }
     QCOMPARE(contentsOf(path(input)), inputBytes);
+}
+
+// Without CAP_SYS_ADMIN the overlay's trusted.overlay.* attributes read as
+// absent: neither a metacopy file nor a redirect to a data-only layer can be
+// told, so what they could make one file is refused.
+void WindowOverlayTest::whatAnOrdinaryUserCannotTell_data() {
+    QTest::addColumn<QStringList>("lowers");
+    QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("refused");
+
+    const QStringList lower{"lower"};
+    const QStringList withData{"lower", ":data"};
+    const QStringList inBoth{"lower", "data"};
+    const QStringList dataMetacopy{"before metacopy lower/d.txt /a.txt data/a.txt"};
+    QTest::newRow("a data-only layer's file of the merged name's data")
+        << withData << inBoth << "metacopy=on" << dataMetacopy << "merged/d.txt"
+        << "data/a.txt" << true;
+    QTest::newRow("a data-only layer's other file")
+        << withData << inBoth << "metacopy=on" << dataMetacopy << "merged/a.txt"
+        << "data/sub/b.txt" << true;
+    QTest::newRow("a hidden lower file under metacopy")
+        << lower << lower << "metacopy=on" << QStringList{"rewrite merged/a.txt"} << "merged/a.txt"
+        << "lower/a.txt" << true;
+    QTest::newRow("a hidden lower file without metacopy")
+        << lower << lower << QString() << QStringList{"rewrite merged/a.txt"} << "merged/a.txt"
+        << "lower/a.txt" << false;
+}
+
+void WindowOverlayTest::whatAnOrdinaryUserCannotTell() {
+    if (!unmountable.isEmpty()) {
+        QSKIP(qPrintable(unmountable));
+    }
+    QFETCH(QStringList, lowers);
+    QFETCH(QStringList, holders);
+    QFETCH(QString, how);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, refused);
+    if (lowers.contains(":data") && !withoutDataLayers().isEmpty()) {
+        QSKIP(qPrintable(withoutDataLayers()));
+    }
+    mountOverlays(lowers, holders, how, steps);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QFile mountinfo("/proc/self/mountinfo");
+    QVERIFY(mountinfo.open(QIODevice::ReadOnly));
+    FileIdentityFinder asUser(MountTable::parse(mountinfo.readAll()), false, false);
+    const auto outputFile = asUser.identitiesOf(QFile::encodeName(path(output)));
+    const auto inputFile = asUser.identitiesOf(QFile::encodeName(path(input)));
+    QVERIFY(outputFile && inputFile);
+    QCOMPARE(outputFile->mayOverwrite(*inputFile), refused);
 }
 
 // The namespace is entered before any thread starts, so that the merge's
