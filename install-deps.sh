@@ -24,6 +24,8 @@ packages=(
     xclip
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
+    # a mount that stops answering, for the merge's check of its output
+    fuse3 python3-fusepy
     # packaging checks
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # the installed program started on a headless Wayland compositor

@@ -45,6 +45,13 @@ void MergeProgress::beginMerge(const std::u16string &output) {
 
 void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inputs) {
     step_ = step;
+    if (step == Step::Checking) {
+        cancelled_ = false;
+        stopAsked_ = false;
+        if (dialog_) {
+            dialog_->reset();
+        }
+    }
     if (step == Step::Copying) {
         inputs_ = inputs;
         current_ = 0;
@@ -117,6 +124,10 @@ void MergeProgress::update() {
     }
     dialog_->show();
     switch (step_) {
+    case Step::Checking:
+        dialog_->showStep(QStringLiteral("Checking the files"), QString());
+        dialog_->showBytes(0, std::nullopt, 0.0);
+        break;
     case Step::Opening:
         dialog_->showStep(QStringLiteral("Opening the output file"), outputPath_);
         dialog_->showBytes(0, std::nullopt, 0.0);
