@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileIdentities.h"
+#include "PathStat.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,4 +68,9 @@ public:
     // has no identity. What is known of the mounts holds for one command.
     virtual bool isDirectory(const std::u16string &path) = 0;
     virtual std::optional<FileIdentities> fileIdentities(const std::u16string &path) = 0;
+    // What stat says of the path now; nullopt where it leads to no file.
+    // Safe on any thread: the merge asks it where the engine's calls run, so
+    // that a mount that stopped answering holds that thread and not the
+    // window.
+    virtual std::optional<PathStat> pathStat(const std::u16string &path) = 0;
 };

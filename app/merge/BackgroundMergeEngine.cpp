@@ -38,12 +38,13 @@ int16_t BackgroundMergeEngine::myCFileCopy(const std::u16string &path) {
     return result;
 }
 
-CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &paths) {
+CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &paths,
+                                          const OutputStat &statOutput) {
     CopyRun result;
     MergeProgress &progress = *progress_;
     run(MergeProgress::Step::Copying, &paths, [&] {
         result = copyEach(
-            engine_, paths, [&progress] { return progress.cancelled(); },
+            engine_, paths, statOutput, [&progress] { return progress.cancelled(); },
             [&progress](std::size_t index) { progress.copyStarting(index); },
             [&progress] { return progress.stopAsked(); });
     });

@@ -42,6 +42,7 @@ public:
     // The paths of a drop, before its handler asks about them one by one.
     void expectDirectoryTests(const std::vector<std::u16string> &paths);
     std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
     class QLineEdit *lineEdit(TextBox box) const;

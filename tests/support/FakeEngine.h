@@ -30,8 +30,11 @@ public:
     // The user cancels once this many copies have been made.
     void cancelAfterCopies(int copies) { cancelAfter_ = copies; }
     // The user cancels during the copy with this 1-based call number, which
-    // the stop ends with -26.
+    // the stop ends with -26 unless failCopy() gives that copy another result.
     void stopDuringCopy(int callNumber) { stoppingCopy_ = callNumber; }
+    // Runs inside each copy, told its 1-based call number (another program
+    // acting on the files meanwhile).
+    void setOnCopy(std::function<void(int)> onCopy) { onCopy_ = std::move(onCopy); }
     // Runs when the close is called, before it returns.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
@@ -42,7 +45,8 @@ public:
     int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
-    CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
+    CopyRun copyInputs(const std::vector<std::u16string> &paths,
+                       const OutputStat &statOutput) override;
 
 private:
     int16_t openResult_ = 0;
@@ -54,5 +58,6 @@ private:
     int stoppingCopy_ = 0;
     bool stopAsked_ = false;
     std::function<void()> onClose_;
+    std::function<void(int)> onCopy_;
     std::vector<Call> calls_;
 };

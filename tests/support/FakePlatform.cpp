@@ -183,6 +183,23 @@ bool FakePlatform::isDirectory(const std::u16string &path) {
     return std::find(directories_.begin(), directories_.end(), path) != directories_.end();
 }
 
+void FakePlatform::setPathStat(const std::u16string &path, std::optional<PathStat> stat) {
+    if (stat) {
+        pathStats_[path] = *stat;
+    } else {
+        pathStats_.erase(path);
+    }
+}
+
+std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
+    ++pathStatCalls_;
+    const auto found = pathStats_.find(path);
+    if (found == pathStats_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 std::optional<FileIdentities> FakePlatform::fileIdentities(const std::u16string &path) {
     const auto found = identities_.find(path);
     if (found == identities_.end()) {

@@ -57,6 +57,10 @@ public:
     void markDirectory(const std::u16string &path);
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // What stat says of the path from now on; nullopt: no file there.
+    void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
+    // How often pathStat was asked.
+    int pathStatCalls() const { return pathStatCalls_; }
 
     // What the logic left, and what it did.
     const std::u16string &title() const { return title_; }
@@ -112,6 +116,7 @@ public:
     void setButtonEnabled(CommandButton button, bool enabled) override;
     bool isDirectory(const std::u16string &path) override;
     std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -134,6 +139,8 @@ private:
     bool sortingOff_ = false;
     std::vector<std::u16string> directories_;
     std::map<std::u16string, FileIdentities> identities_;
+    std::map<std::u16string, PathStat> pathStats_;
+    int pathStatCalls_ = 0;
 
     std::vector<std::u16string> messages_;
     std::vector<std::string> misuses_;
