@@ -24,7 +24,7 @@ void BackgroundMergeEngine::endProgram() {
 
 int16_t BackgroundMergeEngine::myCFileOpen(const std::u16string &path, int16_t mode,
                                            int16_t overwrite) {
-    progress_->beginMerge(path);
+    progress_->beginMerge(path, mode);
     int16_t result = 0;
     run(MergeProgress::Step::Opening, nullptr,
         [&] { result = engine_.myCFileOpen(path, mode, overwrite); });

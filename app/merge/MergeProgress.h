@@ -54,8 +54,10 @@ public:
     // Where the sizes come from (tests put a slow file system here).
     void setFileSizeProbe(FileSizeSampler::SizeOf sizeOf);
 
-    // A new merge into `output`: not cancelled, nothing done yet.
-    void beginMerge(const std::u16string &output);
+    // A new merge into `output` in separator mode `mode`: not cancelled,
+    // nothing done yet. A sample that an earlier merge still waits for is
+    // left to its thread: this merge samples on a thread of its own.
+    void beginMerge(const std::u16string &output, int mode);
     // A call of the merge starts; for the copies, `inputs` lives until
     // stepEnded().
     void beginStep(Step step, const std::vector<std::u16string> *inputs = nullptr);
@@ -85,12 +87,16 @@ private:
     std::function<bool()> stopCopy_;
     std::function<void()> endProgram_;
     QPointer<MergeProgressDialog> dialog_;
+    FileSizeSampler::SizeOf sizeOf_ = FileSizeSampler::regularFileSize;
     std::unique_ptr<FileSizeSampler> sampler_;
     bool stepRunning_ = false;
 
     Step step_ = Step::Opening;
     QString outputPath_;
     QByteArray outputName_;
+    int mode_ = 0;
+    // The separator blocks' lengths, asked for with the inputs' sizes.
+    std::vector<std::uint64_t> sampledSeparators_;
     Clock::time_point mergeStart_;
     const std::vector<std::u16string> *inputs_ = nullptr;
     std::unique_ptr<MergeProgressMeter> meter_;
