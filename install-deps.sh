@@ -25,6 +25,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # the installed program started on a headless Wayland compositor
     weston
+    # a mount that stops answering: a FUSE passthrough whose reads hang
+    fuse3 python3-fusepy
     # benchmarks
     strace libxcb-damage0-dev libbenchmark-dev
     # fuzzing: clang, libFuzzer and the sanitizer runtimes, the symbolizer

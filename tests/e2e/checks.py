@@ -1,4 +1,4 @@
-"""Failures of an end-to-end test, the polling that every wait uses, and the
+"""Failures and skips of an end-to-end test, the polling that every wait uses, and the
 reading of an output that may not exist yet."""
 
 import time
@@ -6,6 +6,10 @@ import time
 
 class E2eFailure(Exception):
     """What the user would have seen go wrong, in words."""
+
+
+class E2eSkip(Exception):
+    """Why the walk cannot run here: a tool or a kernel feature is missing."""
 
 
 def wait_until(what, probe, timeout=10.0, interval=0.05):

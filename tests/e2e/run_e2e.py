@@ -19,7 +19,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checks import E2eFailure  # noqa: E402
+from checks import E2eFailure, E2eSkip  # noqa: E402
 from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
 from scenario_start import start_of  # noqa: E402
 from scenarios import ACCESSIBILITY_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
@@ -88,6 +88,9 @@ def main():
             SCENARIOS[args.scenario](window, path, args.screenshots)
         print(f"PASSED {args.scenario} in {time.monotonic() - started:.1f} s")
         return 0
+    except E2eSkip as reason:
+        print(f"SKIPPED: {reason}")
+        return args.skip_code
     except (E2eFailure, _Timeout) as error:
         reason = error if isinstance(error, E2eFailure) else f"no end within {args.timeout} s"
         print(f"FAILED {args.scenario}: {reason}")

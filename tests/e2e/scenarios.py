@@ -7,6 +7,7 @@ import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
 from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
@@ -251,6 +252,7 @@ SCENARIOS = {
     "list_commands": list_commands,
     "messages": messages,
     **LONG_MERGE_SCENARIOS,
+    **DEAD_MOUNT_SCENARIOS,
     **KEYBOARD_SCENARIOS,
     "names": names,
     "refused_drops": refused_drops,
