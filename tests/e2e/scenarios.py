@@ -242,7 +242,7 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
-ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
+ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            *FOCUS_SCENARIOS}
 
