@@ -77,9 +77,14 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * before they are written. Another program that changed a regular input
  * during the copy gives RAVELOX_ERR_COPY_READ, one that changed a regular
  * output during the copy or since the copy before it gives
- * RAVELOX_ERR_COPY_WRITE.
+ * RAVELOX_ERR_COPY_WRITE, and so does a regular output that no name leads
+ * to any more when the copy ends (unlinked, another file renamed over it,
+ * its folder removed). A caller that must know that the output is still the
+ * file under its path compares that path's identity after the open and
+ * after the last copy.
  * RAVELOX_ERR_COPY_STOPPED (Linux: myCFileStop was called since the open;
- * the output keeps what was written and is closed). */
+ * the output keeps what was written and is closed; a stop asked before the
+ * copy writes nothing for this input, not even its separator block). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path);
 
 /* Closes the output if it is still open.
@@ -90,8 +95,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
 #if !defined(_WIN32)
 /* Asks the running copy to stop, and returns RAVELOX_OK. It only sets a
  * lock-free flag, so it may be called from any thread at any time, also
- * while another call runs. The copy reads the flag before each chunk it
- * reads; a copy that finds it set ends like a failed one with
+ * while another call runs. The copy reads the flag before its separator
+ * block and before each chunk it reads; a copy that finds it set ends like
+ * a failed one with
  * RAVELOX_ERR_COPY_STOPPED: the input and the output are closed, and the
  * output keeps what was written. myCFileOpen clears the flag when it starts,
  * so a stop asked before an open does not reach that open's copies.
