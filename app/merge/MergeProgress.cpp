@@ -30,7 +30,7 @@ void MergeProgress::setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
     awaitedSample_ = 0;
 }
 
-void MergeProgress::beginMerge(const std::u16string &output, int mode) {
+void MergeProgress::beginMerge(const std::u16string &output, SeparatorMode mode) {
     // A sampler still blocked in an earlier merge's file system would keep
     // this merge from sampling at all.
     if (sampler_->busyFor()) {

@@ -11,6 +11,7 @@
 
 #include "FileSizeSampler.h"
 #include "MergeProgressDialog.h"
+#include "SeparatorMode.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -57,7 +58,7 @@ public:
     // A new merge into `output` in separator mode `mode`: not cancelled,
     // nothing done yet. A sample that an earlier merge still waits for is
     // left to its thread: this merge samples on a thread of its own.
-    void beginMerge(const std::u16string &output, int mode);
+    void beginMerge(const std::u16string &output, SeparatorMode mode);
     // A call of the merge starts; for the copies, `inputs` lives until
     // stepEnded().
     void beginStep(Step step, const std::vector<std::u16string> *inputs = nullptr);
@@ -94,7 +95,7 @@ private:
     Step step_ = Step::Opening;
     QString outputPath_;
     QByteArray outputName_;
-    int mode_ = 0;
+    SeparatorMode mode_ = SeparatorMode::None;
     // The separator blocks' lengths, asked for with the inputs' sizes.
     std::vector<std::uint64_t> sampledSeparators_;
     Clock::time_point mergeStart_;

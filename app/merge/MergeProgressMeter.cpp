@@ -25,17 +25,13 @@ void MergeProgressMeter::start(const std::vector<std::optional<std::uint64_t>> &
     firstSample_.reset();
 }
 
-std::uint64_t MergeProgressMeter::separatorLength(int mode, std::size_t pathBytes) {
+std::uint64_t MergeProgressMeter::separatorLength(SeparatorMode mode, std::size_t pathBytes) {
     constexpr std::uint64_t kOpeningRule = 34; // CR LF, thirty hyphens, CR LF
     constexpr std::uint64_t kClosingRule = 36; // the same and one more CR LF
-    switch (mode) {
-    case 1:
+    if (mode == SeparatorMode::FileName) {
         return kOpeningRule + pathBytes + kClosingRule;
-    case 2:
-        return kClosingRule;
-    default:
-        return 0;
     }
+    return mode == SeparatorMode::SeparatorLine ? kClosingRule : 0;
 }
 
 void MergeProgressMeter::sample(std::size_t current, std::optional<std::uint64_t> outputSize,

@@ -5,6 +5,8 @@
 // rate has settled, the time left.
 #pragma once
 
+#include "SeparatorMode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -24,7 +26,7 @@ public:
     // The engine's separator block before an input whose path has
     // `pathBytes` bytes: the path between two rules in mode 1, the closing
     // rule alone in mode 2, nothing in every other mode.
-    static std::uint64_t separatorLength(int mode, std::size_t pathBytes);
+    static std::uint64_t separatorLength(SeparatorMode mode, std::size_t pathBytes);
 
     // `current`: the 0-based index of the input being copied; `outputSize`:
     // the output's size now, if it has one; `seconds`: any steady clock.

@@ -77,7 +77,8 @@ private slots:
         QFETCH(int, mode);
         QFETCH(SampleList, samples);
         QFETCH(qulonglong, done);
-        const std::uint64_t block = MergeProgressMeter::separatorLength(mode, 10);
+        const std::uint64_t block =
+            MergeProgressMeter::separatorLength(separatorModeAt(static_cast<int16_t>(mode)), 10);
         MergeProgressMeter meter;
         meter.start(Sizes{100, 200, 300}, {block, block, block});
         double seconds = 0;
