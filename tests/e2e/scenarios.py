@@ -6,6 +6,7 @@ import os
 import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
+from clipboard_scenarios import SCENARIOS as CLIPBOARD_SCENARIOS
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
 from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
@@ -297,7 +298,7 @@ def accessibility(win, path, screenshots):
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            "accessible_merge",
-                           *FOCUS_SCENARIOS}
+                           *FOCUS_SCENARIOS, *CLIPBOARD_SCENARIOS}
 
 SCENARIOS = {
     "window": window,
@@ -312,6 +313,7 @@ SCENARIOS = {
     "accessibility": accessibility,
     **COMMAND_LINE_SCENARIOS,
     **FOCUS_SCENARIOS,
+    **CLIPBOARD_SCENARIOS,
 }
 
 
