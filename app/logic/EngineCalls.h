@@ -36,6 +36,11 @@ public:
     // cancel it; this one runs it here and never cancels.
     virtual CopyRun copyInputs(const std::vector<std::u16string> &paths,
                                const OutputStat &statOutput);
+    // Runs the merge command's questions to the file system where the
+    // engine's calls run, so that a file system that stops answering holds
+    // the window up no more than a copy would. False when the user cancelled
+    // meanwhile. This one runs them here.
+    virtual bool examineFiles(const std::function<void()> &questions);
 
 protected:
     // The loop itself. `cancelled` is asked before each copy; `starting` is

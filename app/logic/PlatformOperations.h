@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class TextBox { PathOut, ExtDefault };
 
@@ -67,7 +68,10 @@ public:
     // The file system. A path that cannot be examined is no directory and
     // has no identity. What is known of the mounts holds for one command.
     virtual bool isDirectory(const std::u16string &path) = 0;
-    virtual std::optional<FileIdentities> fileIdentities(const std::u16string &path) = 0;
+    // One answer for each path, from one look at the mounts. Safe on any
+    // thread: it touches no control and keeps nothing between calls.
+    virtual std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) = 0;
     // What stat says of the path now; nullopt where it leads to no file.
     // Safe on any thread: the merge asks it where the engine's calls run, so
     // that a mount that stopped answering holds that thread and not the

@@ -44,6 +44,7 @@ public:
     int16_t myCFileClose() override;
     CopyRun copyInputs(const std::vector<std::u16string> &paths,
                        const OutputStat &statOutput) override;
+    bool examineFiles(const std::function<void()> &questions) override;
 
 private:
     void run(MergeProgress::Step step, const std::vector<std::u16string> *inputs,

@@ -8,8 +8,8 @@ class E2eFailure(Exception):
     """What the user would have seen go wrong, in words."""
 
 
-class E2eSkip(Exception):
-    """Why the walk cannot run here: a tool or a kernel feature is missing."""
+class E2eSkipped(Exception):
+    """Why a scenario cannot run on this machine, in words."""
 
 
 def wait_until(what, probe, timeout=10.0, interval=0.05):

@@ -6,7 +6,7 @@ import os
 import subprocess
 import time
 
-from checks import E2eFailure, E2eSkip, expect_equal, wait_until
+from checks import E2eFailure, E2eSkipped, expect_equal, wait_until
 from ravelox_window import SYSTEM_PYTHON
 
 _SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hanging_fuse.py")
@@ -32,7 +32,7 @@ def _mapped(session, window):
 def end_with_a_dead_mount(win, path, screenshots):
     reason = _why_no_fuse()
     if reason:
-        raise E2eSkip(f"{reason} (see install-deps.sh: fuse3, python3-fusepy)")
+        raise E2eSkipped(f"{reason} (see install-deps.sh: fuse3, python3-fusepy)")
     session = win.session
     folder = path("behind")
     mountpoint = path("mount")

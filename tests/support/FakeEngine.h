@@ -35,6 +35,11 @@ public:
     // Runs inside each copy, told its 1-based call number (another program
     // acting on the files meanwhile).
     void setOnCopy(std::function<void(int)> onCopy) { onCopy_ = std::move(onCopy); }
+    // The user cancels while the merge examines the files.
+    void cancelTheCheck() { cancelCheck_ = true; }
+    // The examinations of the files, and whether one is under way.
+    int examinations() const { return examinations_; }
+    bool examining() const { return examining_; }
     // Runs when the close is called, before it returns.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
@@ -47,8 +52,12 @@ public:
     int16_t myCFileClose() override;
     CopyRun copyInputs(const std::vector<std::u16string> &paths,
                        const OutputStat &statOutput) override;
+    bool examineFiles(const std::function<void()> &questions) override;
 
 private:
+    bool cancelCheck_ = false;
+    int examinations_ = 0;
+    bool examining_ = false;
     int16_t openResult_ = 0;
     int failingCopy_ = 0;
     int16_t failingCopyResult_ = 0;

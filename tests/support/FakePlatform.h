@@ -61,6 +61,10 @@ public:
     void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
     // How often pathStat was asked.
     int pathStatCalls() const { return pathStatCalls_; }
+    // Runs whenever the identities are asked for.
+    void setOnFileIdentities(std::function<void()> onAsked) {
+        onFileIdentities_ = std::move(onAsked);
+    }
 
     // What the logic left, and what it did.
     const std::u16string &title() const { return title_; }
@@ -115,7 +119,8 @@ public:
     int16_t checkBoxValue() override { return checkBox_; }
     void setButtonEnabled(CommandButton button, bool enabled) override;
     bool isDirectory(const std::u16string &path) override;
-    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
@@ -141,6 +146,7 @@ private:
     std::map<std::u16string, FileIdentities> identities_;
     std::map<std::u16string, PathStat> pathStats_;
     int pathStatCalls_ = 0;
+    std::function<void()> onFileIdentities_;
 
     std::vector<std::u16string> messages_;
     std::vector<std::string> misuses_;
