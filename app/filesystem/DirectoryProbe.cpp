@@ -8,8 +8,40 @@
 #include <functional>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
+
+// File systems whose folder sizes do not count their entries, by statfs's
+// f_type: stacked, userspace and network file systems.
+bool folderSizeSaysNothing(const char *folder) {
+    struct statfs fs;
+    if (::statfs(folder, &fs) != 0) {
+        return true;
+    }
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x794c7630: // overlay
+    case 0x61756673: // aufs
+    case 0x65735546: // FUSE (also virtiofs, sshfs, ntfs-3g)
+    case 0x6969:     // NFS
+    case 0xff534d42: // CIFS
+    case 0xfe534d42: // SMB2
+    case 0x517b:     // SMB
+    case 0x564c:     // NCP
+    case 0x00c36400: // Ceph
+    case 0x01021997: // 9p
+    case 0x5346414f: // AFS
+    case 0x6b414653: // kAFS
+    case 0x73757245: // Coda
+    case 0x0bd00bd0: // Lustre
+    case 0x20030528: // OrangeFS
+    case 0x786f4256: // VirtualBox shared folders
+    case 0xf15f:     // eCryptfs
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool statSaysDirectory(const QByteArray &path) {
     struct stat st;
@@ -115,7 +147,7 @@ bool DirectoryProbe::listingPays() {
         return false;
     }
     if (worthListing_ == 0) {
-        // A folder's size grows with its entries on every common file
+        // A folder's size grows with its entries on every common local file
         // system, though by how much per entry differs.
         struct stat st;
         if (::stat(folder_.constData(), &st) != 0) {
@@ -123,6 +155,9 @@ bool DirectoryProbe::listingPays() {
             return false;
         }
         worthListing_ = std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
+        if (inRow < kPathsWorthAnUnsizedListing && folderSizeSaysNothing(folder_.constData())) {
+            worthListing_ = std::max<qint64>(worthListing_, kPathsWorthAnUnsizedListing);
+        }
     }
     return inRow >= worthListing_;
 }
