@@ -1,6 +1,7 @@
 #include "PathCodec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -130,7 +131,24 @@ QByteArray PathCodec::encode(QStringView text) {
     char *const begin = out;
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // Most paths are ASCII: their leading ASCII run, found four units at a
+    // time, is narrowed in one loop that the compiler vectorises, which a
+    // drop of thousands of files shows.
+    qsizetype ascii = 0;
+    for (std::uint64_t four; ascii + 4 <= size; ascii += 4) {
+        std::memcpy(&four, units + ascii, sizeof four);
+        if ((four & 0xFF80FF80FF80FF80ULL) != 0) {
+            break;
+        }
+    }
+    while (ascii < size && units[ascii] < 0x80) {
+        ++ascii;
+    }
+    for (qsizetype i = 0; i < ascii; ++i) {
+        out[i] = static_cast<char>(units[i]);
+    }
+    out += ascii;
+    for (qsizetype i = ascii; i < size; ++i) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
             *out++ = static_cast<char>(unit);

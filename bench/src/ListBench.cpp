@@ -20,6 +20,7 @@
 namespace {
 
 constexpr double kCommandGoal = 0.030;
+constexpr double kDropGoal = 0.025;
 constexpr double kSmallDropGoal = 0.001;
 
 QByteArray uriListOf(const std::vector<std::u16string> &paths) {
@@ -186,15 +187,15 @@ void ListBench::registerDrops() {
         r.reference = reference;
         if (goal > 0.0) {
             r.measuredAtMost = goal;
-            r.goalText = goal < 0.01 ? "<= 1 ms" : "<= 30 ms";
+            r.goalText = "<= " + std::to_string(static_cast<int>(goal * 1000 + 0.5)) + " ms";
         }
         rows_.add(r);
     };
     row("drop of " + all + " into the empty list (sort, proposal); vs 1 file",
-        "list/drop of " + all, "list/drop of 1 file", kCommandGoal);
+        "list/drop of " + all, "list/drop of 1 file", kDropGoal);
     row("drop event of " + all +
             " as text/uri-list (parse, directory test, sort, proposal); vs 1 file",
-        "list/drop event of " + all, "list/drop event of 1 file", kCommandGoal);
+        "list/drop event of " + all, "list/drop event of 1 file", kDropGoal);
     row("drop event of 2 files from a folder of " + std::to_string(n) +
             " entries, without the painted frame; vs the drop of all of them",
         "list/drop event of 2 files, no frame", "list/drop event of " + all, kSmallDropGoal);
