@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 namespace ControlFactory {
+namespace {
 
 // A Japanese fixed-pitch font; IPAGothic is the metric-compatible stand-in
 // where the first two are not installed.
@@ -26,8 +27,6 @@ QFont windowTextFont() {
     font.setWeight(QFont::Normal);
     return font;
 }
-
-namespace {
 
 void place(QWidget *widget, Place at) {
     widget->setGeometry(Twips::rect(at.left, at.top, at.width, at.height));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 class QCheckBox;
@@ -19,9 +18,6 @@ namespace ControlFactory {
 
 // The window's and the buttons' background.
 inline const QColor kBackground{255, 240, 208};
-
-// The font of the controls that show text.
-QFont windowTextFont();
 
 struct Place {
     double left, top, width, height;

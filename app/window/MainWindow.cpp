@@ -34,9 +34,6 @@ MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     setPalette(background);
     setAutoFillBackground(true);
     resize(356, 244);
-    // The controls inherit it as they are made, so that none lays out its
-    // text in the toolkit's font first: the first frame loads one font.
-    setFont(ControlFactory::windowTextFont());
 
     AccessibleWindow::reportAsFrame(metaObject()->className());
     createControls();
