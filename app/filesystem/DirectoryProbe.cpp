@@ -93,8 +93,11 @@ void DirectoryProbe::expect(const std::vector<std::u16string> &paths) {
     for (const std::u16string &path : paths) {
         const std::u16string_view view(path);
         const std::size_t at = before.size();
-        if (!expected_.empty() && view.size() > at + 1 && view.starts_with(before) &&
-            view[at] == u'/' && view.find(u'/', at + 1) == std::u16string_view::npos) {
+        // memcmp, not starts_with: char16_t's traits compare unit by unit,
+        // which a drop of thousands of paths in one folder shows.
+        if (!expected_.empty() && view.size() > at + 1 && view[at] == u'/' &&
+            std::memcmp(view.data(), before.data(), at * sizeof(char16_t)) == 0 &&
+            view.find(u'/', at + 1) == std::u16string_view::npos) {
             ++expected_.back().paths;
             continue;
         }
