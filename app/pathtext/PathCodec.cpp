@@ -109,6 +109,14 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t *out) {
     return out - begin;
 }
 
+// ASCII units to bytes; the two never overlap, which lets the compiler
+// vectorise the loop.
+void narrow(const char16_t *__restrict units, qsizetype count, char *__restrict out) {
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] = static_cast<char>(units[i]);
+    }
+}
+
 } // namespace
 
 // A drop brings thousands of paths, so both directions write straight into
@@ -132,8 +140,8 @@ QByteArray PathCodec::encode(QStringView text) {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     // Most paths are ASCII: their leading ASCII run, found four units at a
-    // time, is narrowed in one loop that the compiler vectorises, which a
-    // drop of thousands of files shows.
+    // time, is narrowed in one vectorised loop, which a drop of thousands of
+    // files shows.
     qsizetype ascii = 0;
     for (std::uint64_t four; ascii + 4 <= size; ascii += 4) {
         std::memcpy(&four, units + ascii, sizeof four);
@@ -144,9 +152,7 @@ QByteArray PathCodec::encode(QStringView text) {
     while (ascii < size && units[ascii] < 0x80) {
         ++ascii;
     }
-    for (qsizetype i = 0; i < ascii; ++i) {
-        out[i] = static_cast<char>(units[i]);
-    }
+    narrow(units, ascii, out);
     out += ascii;
     for (qsizetype i = ascii; i < size; ++i) {
         const char16_t unit = units[i];
