@@ -14,9 +14,9 @@ namespace {
 
 // File systems whose folder sizes do not count their entries, by statfs's
 // f_type: stacked, userspace and network file systems.
-bool folderSizeSaysNothing(const char *folder) {
+bool folderSizeSaysNothing(const QByteArray &folder) {
     struct statfs fs;
-    if (::statfs(folder, &fs) != 0) {
+    if (::statfs(folder.constData(), &fs) != 0) {
         return true;
     }
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -150,19 +150,24 @@ bool DirectoryProbe::listingPays() {
         return false;
     }
     if (worthListing_ == 0) {
-        // A folder's size grows with its entries on every common local file
-        // system, though by how much per entry differs.
-        struct stat st;
-        if (::stat(folder_.constData(), &st) != 0) {
-            worthListing_ = -1;
+        worthListing_ = inRow < kPathsWorthAnUnsizedListing && folderSizeSaysNothing(folder_)
+                            ? kPathsWorthAnUnsizedListing
+                            : worthListingBySize();
+        if (worthListing_ < 0) {
             return false;
-        }
-        worthListing_ = std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
-        if (inRow < kPathsWorthAnUnsizedListing && folderSizeSaysNothing(folder_.constData())) {
-            worthListing_ = std::max<qint64>(worthListing_, kPathsWorthAnUnsizedListing);
         }
     }
     return inRow >= worthListing_;
+}
+
+// A folder's size grows with its entries on every common local file system,
+// though by how much per entry differs.
+qint64 DirectoryProbe::worthListingBySize() const {
+    struct stat st;
+    if (::stat(folder_.constData(), &st) != 0) {
+        return -1;
+    }
+    return std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
 }
 
 bool DirectoryProbe::readListing() {

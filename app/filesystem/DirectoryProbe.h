@@ -67,6 +67,9 @@ private:
     // Whether the paths asked about so far, the last one included, or those
     // expected in this row, pay for reading their folder.
     bool listingPays();
+    // The paths in a row that pay for reading folder_ by its size; -1 when
+    // it cannot be examined.
+    qint64 worthListingBySize() const;
     bool readListing();
     // The d_type of a name in the listing; nothing found is DT_UNKNOWN.
     unsigned char typeOf(QByteArrayView name) const;
