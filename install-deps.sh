@@ -19,6 +19,8 @@ packages=(
     python3-pil
     # the focus coming back after a box, under a second window manager
     xfwm4
+    # a file manager's copied files served on the X clipboard
+    xclip
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # packaging checks

@@ -4,6 +4,7 @@
 #include "EngineLibrary.h"
 #include "FontConfigPreload.h"
 #include "MainWindow.h"
+#include "ToolkitStartWatch.h"
 #include "UiThread.h"
 
 #include <QApplication>
@@ -56,7 +57,9 @@ int main(int argc, char *argv[]) {
     // Qt sees only its own options: a FILE named like one stays a FILE.
     std::vector<char *> &toolkitArguments = commandLine.toolkitArguments();
     int toolkitArgumentCount = static_cast<int>(toolkitArguments.size()) - 1;
+    ToolkitStartWatch startWatch;
     QApplication app(toolkitArgumentCount, toolkitArguments.data());
+    startWatch.finish();
     QApplication::setApplicationName(QStringLiteral("Ravelox"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.ravelox.ravelox"));
 
@@ -76,7 +79,11 @@ int main(int argc, char *argv[]) {
     fonts.wait();
     MainWindow window(engine);
     engine.showOver(window);
-    window.dropOnceShown(commandLine.takeFiles());
+    std::vector<std::u16string> files;
+    for (const QByteArray &name : commandLine.takeFileNames()) {
+        files.push_back(CommandLine::listText(name));
+    }
+    window.dropOnceShown(std::move(files));
     window.start();
     return app.exec();
 }
