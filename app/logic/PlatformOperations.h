@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class TextBox { PathOut, ExtDefault };
 
@@ -66,5 +67,8 @@ public:
     // The file system. A path that cannot be examined is no directory and
     // has no identity. What is known of the mounts holds for one command.
     virtual bool isDirectory(const std::u16string &path) = 0;
-    virtual std::optional<FileIdentities> fileIdentities(const std::u16string &path) = 0;
+    // One answer for each path, from one look at the mounts. Safe on any
+    // thread: it touches no control and keeps nothing between calls.
+    virtual std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) = 0;
 };

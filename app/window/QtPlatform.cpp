@@ -1,5 +1,6 @@
 #include "QtPlatform.h"
 
+#include "FileIdentityFinder.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathCodec.h"
@@ -201,7 +202,6 @@ void QtPlatform::forgetAfterThisHandler() {
 
 void QtPlatform::forgetFileSystem() {
     directoryProbe_.forget();
-    identityFinder_.reset();
 }
 
 bool QtPlatform::isDirectory(const std::u16string &path) {
@@ -214,10 +214,13 @@ void QtPlatform::expectDirectoryTests(const std::vector<std::u16string> &paths) 
     directoryProbe_.expect(paths);
 }
 
-std::optional<FileIdentities> QtPlatform::fileIdentities(const std::u16string &path) {
-    forgetAfterThisHandler();
-    if (!identityFinder_) {
-        identityFinder_.emplace();
+std::vector<std::optional<FileIdentities>>
+QtPlatform::fileIdentities(const std::vector<std::u16string> &paths) {
+    FileIdentityFinder finder;
+    std::vector<std::optional<FileIdentities>> identities;
+    identities.reserve(paths.size());
+    for (const std::u16string &path : paths) {
+        identities.push_back(finder.identitiesOf(PathCodec::encode(path)));
     }
-    return identityFinder_->identitiesOf(PathCodec::encode(path));
+    return identities;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "DirectoryProbe.h"
-#include "FileIdentityFinder.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
@@ -41,7 +40,8 @@ public:
     bool isDirectory(const std::u16string &path) override;
     // The paths of a drop, before its handler asks about them one by one.
     void expectDirectoryTests(const std::vector<std::u16string> &paths);
-    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) override;
 
 private:
     class QLineEdit *lineEdit(TextBox box) const;
@@ -53,6 +53,5 @@ private:
 
     WindowControls controls_;
     DirectoryProbe directoryProbe_;
-    std::optional<FileIdentityFinder> identityFinder_;
     bool forgetScheduled_ = false;
 };

@@ -57,6 +57,10 @@ public:
     void markDirectory(const std::u16string &path);
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // Runs whenever the identities are asked for.
+    void setOnFileIdentities(std::function<void()> onAsked) {
+        onFileIdentities_ = std::move(onAsked);
+    }
 
     // What the logic left, and what it did.
     const std::u16string &title() const { return title_; }
@@ -111,7 +115,8 @@ public:
     int16_t checkBoxValue() override { return checkBox_; }
     void setButtonEnabled(CommandButton button, bool enabled) override;
     bool isDirectory(const std::u16string &path) override;
-    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -134,6 +139,7 @@ private:
     bool sortingOff_ = false;
     std::vector<std::u16string> directories_;
     std::map<std::u16string, FileIdentities> identities_;
+    std::function<void()> onFileIdentities_;
 
     std::vector<std::u16string> messages_;
     std::vector<std::string> misuses_;
