@@ -38,5 +38,6 @@ std::array<xcb_atom_t, N> intern(xcb_connection_t *connection,
 }
 
 template std::array<xcb_atom_t, 2> intern(xcb_connection_t *, const std::array<const char *, 2> &);
+template std::array<xcb_atom_t, 3> intern(xcb_connection_t *, const std::array<const char *, 3> &);
 
 } // namespace XcbAtom
