@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
     # Qt's Wayland platform plugin (X11's comes with libqt6gui6)
     qt6-wayland
     # the window's Japanese fixed-pitch font
@@ -24,7 +24,8 @@ packages=(
     xclip
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
-    # a mount that stops answering, for the merge's check of its output
+    # a mount that stops answering, for the merge's check of its output and
+    # for a read that never returns
     fuse3 python3-fusepy
     # packaging checks
     desktop-file-utils appstream dpkg-dev file lintian man-db

@@ -16,6 +16,8 @@
 #include <QMetaObject>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString toQString(const std::u16string &text) {
@@ -212,6 +214,16 @@ bool QtPlatform::isDirectory(const std::u16string &path) {
 void QtPlatform::expectDirectoryTests(const std::vector<std::u16string> &paths) {
     forgetAfterThisHandler();
     directoryProbe_.expect(paths);
+}
+
+// Called where the merge's copies run: it touches nothing of the window's.
+std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
+    struct stat st;
+    if (::stat(PathCodec::encode(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    return PathStat{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                    static_cast<std::uint64_t>(st.st_size)};
 }
 
 std::vector<std::optional<FileIdentities>>

@@ -42,6 +42,7 @@ public:
     void expectDirectoryTests(const std::vector<std::u16string> &paths);
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
+    std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
     class QLineEdit *lineEdit(TextBox box) const;

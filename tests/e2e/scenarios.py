@@ -8,6 +8,7 @@ import urllib.parse
 from checks import E2eFailure, expect_equal, wait_until
 from clipboard_scenarios import SCENARIOS as CLIPBOARD_SCENARIOS
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
 from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
@@ -346,7 +347,7 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
-ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
+ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            "accessible_merge",
                            *FOCUS_SCENARIOS, *CLIPBOARD_SCENARIOS}
@@ -358,6 +359,7 @@ SCENARIOS = {
     "list_commands": list_commands,
     "messages": messages,
     **LONG_MERGE_SCENARIOS,
+    **DEAD_MOUNT_SCENARIOS,
     **KEYBOARD_SCENARIOS,
     "names": names,
     "deep_names": deep_names,

@@ -187,6 +187,23 @@ bool FakePlatform::isDirectory(const std::u16string &path) {
     return std::find(directories_.begin(), directories_.end(), path) != directories_.end();
 }
 
+void FakePlatform::setPathStat(const std::u16string &path, std::optional<PathStat> stat) {
+    if (stat) {
+        pathStats_[path] = *stat;
+    } else {
+        pathStats_.erase(path);
+    }
+}
+
+std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
+    ++pathStatCalls_;
+    const auto found = pathStats_.find(path);
+    if (found == pathStats_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 std::vector<std::optional<FileIdentities>>
 FakePlatform::fileIdentities(const std::vector<std::u16string> &paths) {
     if (onFileIdentities_) {

@@ -57,6 +57,10 @@ public:
     void markDirectory(const std::u16string &path);
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // What stat says of the path from now on; nullopt: no file there.
+    void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
+    // How often pathStat was asked.
+    int pathStatCalls() const { return pathStatCalls_; }
     // Runs whenever the identities are asked for.
     void setOnFileIdentities(std::function<void()> onAsked) {
         onFileIdentities_ = std::move(onAsked);
@@ -117,6 +121,7 @@ public:
     bool isDirectory(const std::u16string &path) override;
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
+    std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -139,6 +144,8 @@ private:
     bool sortingOff_ = false;
     std::vector<std::u16string> directories_;
     std::map<std::u16string, FileIdentities> identities_;
+    std::map<std::u16string, PathStat> pathStats_;
+    int pathStatCalls_ = 0;
     std::function<void()> onFileIdentities_;
 
     std::vector<std::u16string> messages_;
