@@ -98,6 +98,9 @@ private:
     // Steps marked "before" run before the mounts.
     void mountOverlays(const QStringList &lowers, const QStringList &holders, const QString &how,
                        const QStringList &steps);
+    // mountOverlays with the current row's lowers, holders, how and steps;
+    // why the row cannot run, or nothing.
+    QString mountTheRowsOverlays();
     void mountOverlay(const QString &at, const QStringList &lowers, const QString &upper,
                       const QString &work, const QString &how);
     // "rename A B", "chmod A", "rewrite A", "link A TARGET" (made or
@@ -305,24 +308,32 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
         {"before metacopy lower/d.txt /a.txt data/a.txt"}, "merged/a.txt", "data/sub/b.txt", false);
 }
 
-void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
+QString WindowOverlayTest::mountTheRowsOverlays() {
     if (!unmountable.isEmpty()) {
-        QSKIP(qPrintable(unmountable));
+        return unmountable;
     }
     QFETCH(QStringList, lowers);
     QFETCH(QStringList, holders);
     QFETCH(QString, how);
     QFETCH(QStringList, steps);
-    QFETCH(QString, input);
-    QFETCH(QString, output);
-    QFETCH(bool, refused);
     if (lowers.contains(":data") && !withoutDataLayers().isEmpty()) {
-        QSKIP(qPrintable(withoutDataLayers()));
+        return withoutDataLayers();
     }
     mountOverlays(lowers, holders, how, steps);
+    return {};
+}
+
+void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
+    const QString skipped = mountTheRowsOverlays();
+    if (!skipped.isEmpty()) {
+        QSKIP(qPrintable(skipped));
+    }
     if (QTest::currentTestFailed()) {
         return;
     }
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, refused);
     const QByteArray inputBytes = contentsOf(path(input));
     QVERIFY(!inputBytes.isEmpty());
     const QMap<QString, QByteArray> before = layerFiles();
@@ -373,23 +384,16 @@ void WindowOverlayTest::whatAnOrdinaryUserCannotTell_data() {
 }
 
 void WindowOverlayTest::whatAnOrdinaryUserCannotTell() {
-    if (!unmountable.isEmpty()) {
-        QSKIP(qPrintable(unmountable));
+    const QString skipped = mountTheRowsOverlays();
+    if (!skipped.isEmpty()) {
+        QSKIP(qPrintable(skipped));
     }
-    QFETCH(QStringList, lowers);
-    QFETCH(QStringList, holders);
-    QFETCH(QString, how);
-    QFETCH(QStringList, steps);
-    QFETCH(QString, input);
-    QFETCH(QString, output);
-    QFETCH(bool, refused);
-    if (lowers.contains(":data") && !withoutDataLayers().isEmpty()) {
-        QSKIP(qPrintable(withoutDataLayers()));
-    }
-    mountOverlays(lowers, holders, how, steps);
     if (QTest::currentTestFailed()) {
         return;
     }
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, refused);
     QFile mountinfo("/proc/self/mountinfo");
     QVERIFY(mountinfo.open(QIODevice::ReadOnly));
     FileIdentityFinder asUser(MountTable::parse(mountinfo.readAll()), false, false);
