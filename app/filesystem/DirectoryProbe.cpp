@@ -1,8 +1,7 @@
 #include "DirectoryProbe.h"
 
-#include "PathCodec.h"
-
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -11,9 +10,24 @@
 
 namespace {
 
-bool statSaysDirectory(const QByteArray &path) {
+DirectoryTest statTest(const QByteArray &path) {
+    // No name holds a NUL byte; stat would see only the text before it.
+    if (std::memchr(path.constData(), '\0', static_cast<std::size_t>(path.size())) != nullptr) {
+        return DirectoryTest::DoesNotExist;
+    }
     struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.constData(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? DirectoryTest::Directory : DirectoryTest::NotADirectory;
+    }
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+        return DirectoryTest::DoesNotExist;
+    case EACCES:
+        return DirectoryTest::CannotBeRead;
+    default:
+        return DirectoryTest::CannotBeExamined;
+    }
 }
 
 std::size_t hashOf(QByteArrayView name) {
@@ -23,14 +37,14 @@ std::size_t hashOf(QByteArrayView name) {
 
 } // namespace
 
-bool DirectoryProbe::isDirectory(const QByteArray &path) {
+DirectoryTest DirectoryProbe::directoryTest(const QByteArray &path) {
     // memrchr: quicker than QByteArray's own backward search, which shows in
     // a drop of thousands of paths.
     const auto *last = static_cast<const char *>(
         ::memrchr(path.constData(), '/', static_cast<std::size_t>(path.size())));
     const qsizetype slash = last == nullptr ? -1 : last - path.constData();
     if (slash < 0 || slash == path.size() - 1) {
-        return statSaysDirectory(path);
+        return statTest(path);
     }
     const QByteArrayView folder =
         slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
@@ -38,44 +52,45 @@ bool DirectoryProbe::isDirectory(const QByteArray &path) {
         enterFolder(folder);
     }
     if (!listed_ && !(listingPays() && readListing())) {
-        return statSaysDirectory(path);
+        return statTest(path);
     }
     switch (typeOf(QByteArrayView(path).sliced(slash + 1))) {
     case DT_DIR:
-        return true;
+        return DirectoryTest::Directory;
     case DT_LNK:
     case DT_UNKNOWN:
-        return statSaysDirectory(path);
+        return statTest(path);
     default:
-        return false;
+        return DirectoryTest::NotADirectory;
     }
 }
 
-void DirectoryProbe::expect(const std::vector<std::u16string> &paths) {
+void DirectoryProbe::expect(std::span<const QByteArray> paths) {
     forget();
-    // The rows as isDirectory() will meet them: by the text before the last
-    // slash, which is the folder's bytes before their last slash. Paths that
-    // it hands to stat alone (no slash, or one at the end) leave a row as it
-    // is. `before` is that text for the current row, empty for the root.
-    std::u16string_view before;
-    for (const std::u16string &path : paths) {
-        const std::u16string_view view(path);
-        const std::size_t at = before.size();
-        if (!expected_.empty() && view.size() > at + 1 && view.starts_with(before) &&
-            view[at] == u'/' && view.find(u'/', at + 1) == std::u16string_view::npos) {
+    // The rows as directoryTest() will meet them: by the bytes before the
+    // last slash. Paths that it hands to stat alone (no slash, or one at the
+    // end) leave a row as it is. `before` is those bytes for the current
+    // row, empty for the root.
+    QByteArrayView before;
+    for (const QByteArray &path : paths) {
+        const QByteArrayView view(path);
+        const qsizetype at = before.size();
+        if (!expected_.empty() && view.size() > at + 1 && view.startsWith(before) &&
+            view[at] == '/' &&
+            std::memchr(view.data() + at + 1, '/', static_cast<std::size_t>(view.size() - at - 1)) ==
+                nullptr) {
             ++expected_.back().paths;
             continue;
         }
-        const std::size_t slash = view.rfind(u'/');
-        if (slash == std::u16string_view::npos || slash + 1 == view.size()) {
+        const auto *last = static_cast<const char *>(
+            ::memrchr(view.data(), '/', static_cast<std::size_t>(view.size())));
+        if (last == nullptr || last == view.data() + view.size() - 1) {
             continue;
         }
-        before = view.substr(0, slash);
-        const QByteArray folder =
-            slash == 0 ? QByteArray("/")
-                       : PathCodec::encode(
-                             QStringView(before.data(), static_cast<qsizetype>(before.size())));
-        expected_.push_back(ExpectedRow{folder, 1});
+        const qsizetype slash = last - view.data();
+        before = view.first(slash);
+        expected_.push_back(
+            ExpectedRow{slash == 0 ? QByteArray("/") : before.toByteArray(), 1});
     }
 }
 

@@ -5,25 +5,27 @@
 // entries of unknown type and names that the listing lacks cost a stat of
 // their own. A drop of a few files from a large folder never reads it. Told
 // the drop's paths ahead, the probe reads a folder that enough of them lie in
-// at the first of them, without the row of stats.
+// at the first of them, without the row of stats. A path that cannot be
+// examined is told apart by the failure of the stat that it costs anyway.
 #pragma once
+
+#include "DirectoryTest.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstdint>
-#include <string>
+#include <span>
 #include <vector>
 
 class DirectoryProbe {
 public:
-    // path: the file system's bytes. A path that cannot be examined is no
-    // directory.
-    bool isDirectory(const QByteArray &path);
-    // The paths to be asked about next, in that order. The answers are the
-    // same with or without; asked about in another order, the probe stops
-    // following them.
-    void expect(const std::vector<std::u16string> &paths);
+    // path: the file system's bytes.
+    DirectoryTest directoryTest(const QByteArray &path);
+    // The paths to be asked about next, in that order; they must outlive the
+    // questions. The answers are the same with or without; asked about in
+    // another order, the probe stops following them.
+    void expect(std::span<const QByteArray> paths);
     // Forgets the folder listing, which only holds while nothing else runs,
     // and what it was told to expect.
     void forget();

@@ -70,6 +70,9 @@ int main(int argc, char *argv[]) {
     BackgroundMergeEngine engine(library);
     MainWindow window(engine);
     engine.showOver(window);
+    // The names' tidying goes with the directory tests onto the file
+    // system's worker, so that a dead mount among them cannot freeze the
+    // window: it is the second argument here.
     window.dropOnceShown(commandLine.takeFiles());
     window.start();
     return app.exec();

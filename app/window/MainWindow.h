@@ -13,7 +13,9 @@
 // system's encoding for the call.
 #pragma once
 
+#include "FileSystemWorker.h"
 #include "FormMain.h"
+#include "NameTidyingBatch.h"
 #include "QtPlatform.h"
 #include "WindowControls.h"
 
@@ -37,14 +39,16 @@ public:
     // Runs the Load event and shows the window.
     void start();
     // Hands the paths to the drop handler as one drop, once the window is
-    // first on the screen; no paths, no drop.
-    void dropOnceShown(std::vector<std::u16string> paths);
+    // first on the screen; no paths, no drop. Given a tidying, each path is
+    // tidied first, on the file system's worker.
+    void dropOnceShown(std::vector<std::u16string> paths, NameTidyingBatch::Tidying tidy = {});
     // Hands the paths to the drop handler at once: every way files come in
     // ends here.
     void dropFiles(std::vector<std::u16string> paths);
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }
+    FileSystemWorker &fileSystemWorker() { return *fileSystemWorker_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -60,6 +64,7 @@ private:
     void setTabOrder();
 
     WindowControls controls_;
+    std::unique_ptr<FileSystemWorker> fileSystemWorker_;
     std::unique_ptr<QtPlatform> platform_;
     std::unique_ptr<FormMain> form_;
 };

@@ -1,14 +1,16 @@
 // The platform operations on the real Qt window.
 #pragma once
 
-#include "DirectoryProbe.h"
 #include "FileIdentityFinder.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
+class FileSystemWorker;
+
 class QtPlatform : public PlatformOperations {
 public:
-    explicit QtPlatform(const WindowControls &controls);
+    // The directory tests go to `worker`.
+    QtPlatform(const WindowControls &controls, FileSystemWorker &worker);
 
     void setWindowTitle(const std::u16string &title) override;
     double windowWidth() override;
@@ -38,9 +40,9 @@ public:
     int16_t checkBoxValue() override;
     void setButtonEnabled(CommandButton button, bool enabled) override;
 
-    bool isDirectory(const std::u16string &path) override;
-    // The paths of a drop, before its handler asks about them one by one.
-    void expectDirectoryTests(const std::vector<std::u16string> &paths);
+    DirectoryTest directoryTest(const std::u16string &path) override;
+    std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
+                                              std::size_t first) override;
     std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
 
 private:
@@ -52,7 +54,7 @@ private:
     void forgetFileSystem();
 
     WindowControls controls_;
-    DirectoryProbe directoryProbe_;
+    FileSystemWorker &worker_;
     std::optional<FileIdentityFinder> identityFinder_;
     bool forgetScheduled_ = false;
 };
