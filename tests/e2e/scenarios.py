@@ -7,6 +7,7 @@ import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
 from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
@@ -241,6 +242,8 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
+FUSE_SCENARIOS = set(DEAD_MOUNT_SCENARIOS)
+
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            *FOCUS_SCENARIOS}
@@ -256,6 +259,7 @@ SCENARIOS = {
     "refused_drops": refused_drops,
     "accessibility": accessibility,
     **COMMAND_LINE_SCENARIOS,
+    **DEAD_MOUNT_SCENARIOS,
     **FOCUS_SCENARIOS,
 }
 
