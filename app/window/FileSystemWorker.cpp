@@ -21,6 +21,8 @@ struct FileSystemWorker::Shared {
     std::condition_variable answered; // the batch's last answer is in
     std::shared_ptr<FileSystemBatch> batch;
     bool finished = false;
+    // `finished` for a look without the lock.
+    std::atomic<bool> finishedSeen{false};
     // How to wake the loop that waits for the batch; set while one does.
     std::function<void()> wake;
     std::atomic<std::size_t> done{0};
@@ -31,6 +33,8 @@ struct FileSystemWorker::Shared {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::microseconds kSpin{200};
 
 } // namespace
 
@@ -68,6 +72,7 @@ void FileSystemWorker::startThread() {
             lock.lock();
             shared->batch.reset();
             shared->finished = true;
+            shared->finishedSeen.store(true, std::memory_order_release);
             shared->answered.notify_one();
             if (shared->wake) {
                 shared->wake();
@@ -86,12 +91,26 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
     }
     const std::shared_ptr<Shared> shared = shared_;
     {
-        std::unique_lock lock(shared->mutex);
+        const std::lock_guard lock(shared->mutex);
         shared->batch = batch;
         shared->finished = false;
+        shared->finishedSeen = false;
         shared->done = 0;
         shared->work.notify_one();
-        if (shared->answered.wait_for(lock, kQuietWait, [&] { return shared->finished; })) {
+    }
+    // A batch of a few paths is answered within microseconds: looking for
+    // the answer spares the wake-up of a sleeping thread.
+    const Clock::time_point spinUntil = Clock::now() + kSpin;
+    while (Clock::now() < spinUntil) {
+        if (shared->finishedSeen.load(std::memory_order_acquire)) {
+            return size;
+        }
+        std::this_thread::yield();
+    }
+    {
+        std::unique_lock lock(shared->mutex);
+        if (shared->answered.wait_for(lock, kQuietWait - kSpin,
+                                      [&] { return shared->finished; })) {
             return size;
         }
     }
