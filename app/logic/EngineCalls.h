@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CopyRun.h"
+#include "SeparatorMode.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,8 @@ class EngineCalls {
 public:
     virtual ~EngineCalls() = default;
 
-    virtual int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) = 0;
+    virtual int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode,
+                                int16_t overwrite) = 0;
     virtual int16_t myCFileCopy(const std::u16string &path) = 0;
     virtual int16_t myCFileClose() = 0;
     // Asks the running copy to stop before its next chunk; the one call that

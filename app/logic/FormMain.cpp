@@ -88,20 +88,18 @@ void FormMain::Form_Resize() {
     // A toolkit may report sizes while the window is being built; the layout
     // needs the sizes that start-up remembers. A resize during a merge is
     // laid out once the merge has ended.
-    if (merging_) {
+    const bool handled = mergeGuard_.unlessRunning([this] {
+        if (loaded_) {
+            ArrangeControls();
+        }
+    });
+    if (!handled) {
         resizedDuringMerge_ = true;
-        return;
-    }
-    if (loaded_) {
-        ArrangeControls();
     }
 }
 
 void FormMain::CmdExit_Click() {
-    if (merging_) {
-        return;
-    }
-    platform_.endProgram();
+    mergeGuard_.unlessRunning([this] { platform_.endProgram(); });
 }
 
 void FormMain::InitMainWindow() {
@@ -171,16 +169,10 @@ bool FormMain::OutputIsAnInput() {
     });
 }
 
-// The engine's calls may let other events in while they run (the window
-// stays alive during a long merge): every handler returns at once then, so
-// that each event is still handled to its end before the next.
 void FormMain::CmdGo_Click() {
-    if (merging_) {
+    if (!mergeGuard_.run([this] { MergeInputs(); })) {
         return;
     }
-    merging_ = true;
-    MergeInputs();
-    merging_ = false;
     if (resizedDuringMerge_) {
         resizedDuringMerge_ = false;
         Form_Resize();
@@ -196,7 +188,7 @@ void FormMain::MergeInputs() {
     // and the copies are handed over as one operation.
     const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
     const std::u16string output = platform_.textBoxText(TextBox::PathOut);
-    const int16_t mode = platform_.comboPosition();
+    const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
     const int16_t overwrite = platform_.checkBoxValue();
     if (engine_.myCFileOpen(output, mode, overwrite) != 0) {
         platform_.messageBox(u"Error: Open File");
@@ -222,10 +214,7 @@ void FormMain::MergeInputs() {
 }
 
 void FormMain::CmdSort_Click(int16_t index) {
-    if (merging_) {
-        return;
-    }
-    SortInputList(index);
+    mergeGuard_.unlessRunning([this, index] { SortInputList(index); });
 }
 
 void FormMain::SortInputList(int16_t direction) {
@@ -236,9 +225,10 @@ void FormMain::SortInputList(int16_t direction) {
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
-    if (merging_) {
-        return;
-    }
+    mergeGuard_.unlessRunning([this, &droppedPaths] { AddDroppedFiles(droppedPaths); });
+}
+
+void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
     const bool listWasEmpty = count == 0;
@@ -301,9 +291,10 @@ void FormMain::ProposeOutputPath() {
 }
 
 void FormMain::CmdDelete_Click() {
-    if (merging_) {
-        return;
-    }
+    mergeGuard_.unlessRunning([this] { DeleteSelectedItem(); });
+}
+
+void FormMain::DeleteSelectedItem() {
     const int16_t selected = platform_.selectedItem();
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && selected <= count) {
@@ -321,26 +312,19 @@ void FormMain::CmdDelete_Click() {
 }
 
 void FormMain::CmdReset_Click() {
-    if (merging_) {
-        return;
-    }
-    platform_.clearList();
-    platform_.setTextBoxText(TextBox::PathOut, u"");
-    UpdateCommandStates();
+    mergeGuard_.unlessRunning([this] {
+        platform_.clearList();
+        platform_.setTextBoxText(TextBox::PathOut, u"");
+        UpdateCommandStates();
+    });
 }
 
 void FormMain::CmdUp_Click() {
-    if (merging_) {
-        return;
-    }
-    MoveSelectedItem(-1);
+    mergeGuard_.unlessRunning([this] { MoveSelectedItem(-1); });
 }
 
 void FormMain::CmdDown_Click() {
-    if (merging_) {
-        return;
-    }
-    MoveSelectedItem(1);
+    mergeGuard_.unlessRunning([this] { MoveSelectedItem(1); });
 }
 
 void FormMain::MoveSelectedItem(int16_t direction) {
@@ -361,9 +345,10 @@ void FormMain::MoveSelectedItem(int16_t direction) {
 }
 
 void FormMain::PathInList_DragDrop(int16_t from, int16_t to) {
-    if (merging_) {
-        return;
-    }
+    mergeGuard_.unlessRunning([this, from, to] { MoveDraggedItem(from, to); });
+}
+
+void FormMain::MoveDraggedItem(int16_t from, int16_t to) {
     const int16_t count = platform_.listItemCount();
     // A drag that ends where it began changes nothing, the selection included.
     if (from < 1 || from > count || to < 1 || to > count || from == to) {

@@ -2,11 +2,38 @@
 // against PlatformOperations so that the same code runs in the Qt window and
 // against a fake in tests.
 //
+// The window's names are kept as its design gives them, in its style (a
+// control's kind as a prefix, a handler as control_Event). What each is:
+//   FormMain                the window: this logic, and the program's start
+//   Module1                 the module of SplitPath: a path cut into its parts
+//                           for the proposed output path (Module1.h)
+//   PathInList              the input list: 1-based positions, 32767 at most
+//   PathOut, ExtDefault     the output path; the extension it is proposed with
+//   SepaMode                the separator-mode box; its position is the
+//                           SeparatorMode of the merge
+//   ChkOverWrite            whether the merge replaces an existing output
+//   CmdSort (0, 1)          one handler for two buttons, CmdSort0 and CmdSort1:
+//                           sort ascending, descending
+//   Label1, Label2, Label3  the window's labels beside PathOut, ExtDefault and
+//                           SepaMode (they live in the window only)
+//   Form_Load, Form_Resize  start-up (InitMainWindow); a resize
+//                           (ArrangeControls, after the merge during one)
+//   CmdGo_Click             the merge command
+//   PathInList_OLEDragDrop  files dropped from outside, added at the list's
+//                           end; a drop into the empty list sorts it and
+//                           proposes PathOut
+//   PathInList_DragDrop     a row dragged inside the list to another place
+//   CmdDelete_Click         removes the selected item
+//   CmdReset_Click          empties the list and PathOut
+//   CmdUp_Click, CmdDown_Click  MoveSelectedItem up or down
+//   CmdExit_Click           ends the program at once
+//
 // MainWindow.h maps how an event flows from the window through here to the
 // engine.
 #pragma once
 
 #include "EngineCalls.h"
+#include "MergeGuard.h"
 #include "PlatformOperations.h"
 
 #include <cstdint>
@@ -35,8 +62,10 @@ public:
     // `to`; both positions are 1-based.
     void PathInList_DragDrop(int16_t from, int16_t to);
 
-    // Whether the merge command is under way; the handlers do nothing then.
-    bool merging() const { return merging_; }
+    // Whether the merge command is under way. The handlers run through this
+    // guard, and so does each of the window's ways in that opens a dialog or
+    // reads the clipboard before it reaches one.
+    const MergeGuard &mergeGuard() const { return mergeGuard_; }
 
     // Procedures of the window.
     void InitMainWindow();
@@ -49,14 +78,16 @@ public:
 
 private:
     void MergeInputs();
+    void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
+    void DeleteSelectedItem();
+    void MoveDraggedItem(int16_t from, int16_t to);
     bool OutputIsAnInput();
     void ProposeOutputPath();
 
     PlatformOperations &platform_;
     EngineCalls &engine_;
     bool loaded_ = false;
-    // While the merge command runs, the handlers do nothing.
-    bool merging_ = false;
+    MergeGuard mergeGuard_;
     bool resizedDuringMerge_ = false;
 
     int16_t InitialFormWidth = 0;

@@ -22,7 +22,7 @@ void BackgroundMergeEngine::endProgram() {
     ProgramEnd::now();
 }
 
-int16_t BackgroundMergeEngine::myCFileOpen(const std::u16string &path, int16_t mode,
+int16_t BackgroundMergeEngine::myCFileOpen(const std::u16string &path, SeparatorMode mode,
                                            int16_t overwrite) {
     progress_->beginMerge(path);
     int16_t result = 0;

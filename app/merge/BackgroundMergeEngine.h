@@ -39,7 +39,7 @@ public:
     // The progress dialog, once a call has run long enough to show it.
     MergeProgressDialog *dialog() const { return progress_ ? progress_->dialog() : nullptr; }
 
-    int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
+    int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
     CopyRun copyInputs(const std::vector<std::u16string> &paths) override;

@@ -45,9 +45,10 @@ void *EngineLibrary::bind(void *&cached, const char *exportName) {
     return cached;
 }
 
-int16_t EngineLibrary::myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) {
+int16_t EngineLibrary::myCFileOpen(const std::u16string &path, SeparatorMode mode,
+                                   int16_t overwrite) {
     auto open = reinterpret_cast<OpenFunction>(bind(open_, "myCFileOpen"));
-    return open(FileSystemName(path).constData(), mode, overwrite);
+    return open(FileSystemName(path).constData(), engineValue(mode), overwrite);
 }
 
 int16_t EngineLibrary::myCFileCopy(const std::u16string &path) {

@@ -20,7 +20,7 @@ public:
 
     explicit EngineLibrary(BindFailure onBindFailure, std::string fileName = kFileName);
 
-    int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
+    int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
     bool myCFileStop() override;

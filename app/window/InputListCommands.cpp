@@ -13,33 +13,31 @@
 #include <QSysInfo>
 
 InputListCommands::InputListCommands(QWidget *window, const WindowControls &controls,
-                                     FormMain &form, Runner run, Drop drop)
-    : QObject(window), window_(window), controls_(controls), form_(form), run_(std::move(run)),
-      drop_(std::move(drop)) {
+                                     FormMain &form, Drop drop)
+    : QObject(window), window_(window), controls_(controls), form_(form), drop_(std::move(drop)) {
     buildMenu();
     InputListView *list = controls_.PathInList;
     auto *paste = new QAction(list);
     paste->setShortcut(QKeySequence::Paste);
     paste->setShortcutContext(Qt::WidgetShortcut);
     list->addAction(paste);
-    connect(paste, &QAction::triggered, this, [this] { run_([this] { pasteCopiedFiles(); }); });
+    connect(paste, &QAction::triggered, this,
+            [this] { form_.mergeGuard().unlessRunning([this] { pasteCopiedFiles(); }); });
     list->setRowDropHandler([this](int from, int to) {
-        run_([this, from, to] {
-            form_.PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
-        });
+        form_.PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
     });
 }
 
 void InputListCommands::buildMenu() {
     auto *menu = new InputListMenu(controls_.PathInList);
     FormMain *form = &form_;
-    auto command = [this, menu](const QString &text, QToolButton *button,
-                                std::function<void()> handler, const QKeySequence &key = {}) {
-        menu->addCommand(
-            text, button, [this, handler = std::move(handler)] { run_(handler); }, key);
+    auto command = [menu](const QString &text, QToolButton *button, std::function<void()> handler,
+                          const QKeySequence &key = {}) {
+        menu->addCommand(text, button, std::move(handler), key);
     };
     command(
-        QStringLiteral("Add Files…"), nullptr, [this] { addFilesFromDialog(); },
+        QStringLiteral("Add Files…"), nullptr,
+        [this] { form_.mergeGuard().unlessRunning([this] { addFilesFromDialog(); }); },
         QKeySequence(Qt::Key_Insert));
     menu->addSeparator();
     command(

@@ -1,8 +1,9 @@
 // The input list's ways in besides a drop from another program: its context
 // menu and keys, which run the handlers of the buttons that they stand for;
 // files from the file dialog and the clipboard, which arrive as a drop at the
-// list's end; and rows dragged inside the list, which move there. Every
-// handler runs through the window's runner, which refuses it during a merge.
+// list's end; and rows dragged inside the list, which move there. During a
+// merge the handlers do nothing, and neither do the ways in that open a
+// dialog or read the clipboard first: they ask the form's merge guard.
 #pragma once
 
 #include "WindowControls.h"
@@ -19,13 +20,11 @@ class InputListCommands : public QObject {
     Q_OBJECT
 
 public:
-    using Runner = std::function<void(const std::function<void()> &handler)>;
     // Hands files to the drop handler.
     using Drop = std::function<void(std::vector<std::u16string> paths)>;
 
     // Lives as long as window, its parent.
-    InputListCommands(QWidget *window, const WindowControls &controls, FormMain &form, Runner run,
-                      Drop drop);
+    InputListCommands(QWidget *window, const WindowControls &controls, FormMain &form, Drop drop);
 
 private:
     void buildMenu();
@@ -35,6 +34,5 @@ private:
     QWidget *window_;
     WindowControls controls_;
     FormMain &form_;
-    Runner run_;
     Drop drop_;
 };

@@ -2,12 +2,14 @@
 
 #include "AccessibleWindow.h"
 #include "ControlFactory.h"
+#include "ControlPlaces.h"
 #include "FileDropRefusal.h"
 #include "FirstExposure.h"
 #include "InputListCommands.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
+#include "SeparatorMode.h"
 #include "SeparatorModeBox.h"
 #include "TaskBarHint.h"
 
@@ -21,8 +23,6 @@
 
 #include <functional>
 #include <utility>
-
-using ControlFactory::Place;
 
 MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -50,41 +50,44 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls() {
     namespace make = ControlFactory;
+    namespace at = ControlPlaces;
     controls_.window = this;
-    controls_.PathInList = make::inputList(this, QStringLiteral("Drop Input Files Here!!"),
-                                           Place{780, 1200, 4455, 2355});
+    controls_.PathInList =
+        make::inputList(this, QStringLiteral("Drop Input Files Here!!"), at::PathInList);
     controls_.inputList = new InputListModel(controls_.PathInList);
     controls_.PathInList->setModel(controls_.inputList);
-    controls_.PathOut =
-        make::pathTextBox(this, QStringLiteral("Output File"), Place{780, 830, 4455, 285});
-    controls_.CmdUp = make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"),
-                                          Place{180, 1200, 435, 435});
-    controls_.CmdDown = make::pictureButton(this, QStringLiteral("down"), QStringLiteral("Down"),
-                                            Place{180, 1680, 435, 435});
-    controls_.CmdSort0 = make::pictureButton(this, QStringLiteral("sort_asc"),
-                                             QStringLiteral("Sort"), Place{180, 2160, 435, 435});
-    controls_.CmdDelete = make::pictureButton(this, QStringLiteral("delete"),
-                                              QStringLiteral("Clear"), Place{180, 3120, 435, 435});
-    controls_.ExtDefault =
-        make::textBox(this, QStringLiteral("Default Extention"), Place{780, 460, 915, 285});
-    controls_.CmdGo = make::pictureButton(this, QStringLiteral("go"), QStringLiteral("Do Merge"),
-                                          Place{3540, 120, 975, 615});
+    controls_.PathOut = make::pathTextBox(this, QStringLiteral("Output File"), at::PathOut);
+    controls_.CmdUp =
+        make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"), at::CmdUp);
+    controls_.CmdDown =
+        make::pictureButton(this, QStringLiteral("down"), QStringLiteral("Down"), at::CmdDown);
+    controls_.CmdSort0 =
+        make::pictureButton(this, QStringLiteral("sort_asc"), QStringLiteral("Sort"), at::CmdSort0);
+    controls_.CmdDelete =
+        make::pictureButton(this, QStringLiteral("delete"), QStringLiteral("Clear"), at::CmdDelete);
+    controls_.ExtDefault = make::textBox(this, QStringLiteral("Default Extention"), at::ExtDefault);
+    controls_.CmdGo =
+        make::pictureButton(this, QStringLiteral("go"), QStringLiteral("Do Merge"), at::CmdGo);
     controls_.SepaMode =
-        make::separatorModeBox(this, QStringLiteral("Separate Mode"), Place{780, 60, 1935, 315});
-    controls_.SepaMode->addItem(QStringLiteral("なし"), 0);
-    controls_.SepaMode->addItem(QStringLiteral("ファイル名"), 1);
-    controls_.SepaMode->addItem(QStringLiteral("区切り線"), 2);
-    controls_.CmdExit = make::iconButton(this, QStringLiteral("exit"), QStringLiteral("Exit"),
-                                         Place{4560, 120, 675, 615});
-    controls_.ChkOverWrite = make::checkBox(
-        this, QStringLiteral("上書"), QStringLiteral("Overwrite"), Place{1920, 460, 795, 255});
-    controls_.CmdReset = make::pictureButton(this, QStringLiteral("reset"), QStringLiteral("Reset"),
-                                             Place{2820, 120, 675, 615});
+        make::separatorModeBox(this, QStringLiteral("Separate Mode"), at::SepaMode);
+    // Each item at the position of its mode, carrying the mode's value.
+    auto addMode = [this](const QString &text, SeparatorMode mode) {
+        controls_.SepaMode->addItem(text, int{engineValue(mode)});
+    };
+    addMode(QStringLiteral("なし"), SeparatorMode::None);
+    addMode(QStringLiteral("ファイル名"), SeparatorMode::FileName);
+    addMode(QStringLiteral("区切り線"), SeparatorMode::SeparatorLine);
+    controls_.CmdExit =
+        make::iconButton(this, QStringLiteral("exit"), QStringLiteral("Exit"), at::CmdExit);
+    controls_.ChkOverWrite =
+        make::checkBox(this, QStringLiteral("上書"), QStringLiteral("Overwrite"), at::ChkOverWrite);
+    controls_.CmdReset =
+        make::pictureButton(this, QStringLiteral("reset"), QStringLiteral("Reset"), at::CmdReset);
     controls_.CmdSort1 = make::pictureButton(this, QStringLiteral("sort_desc"),
-                                             QStringLiteral("Sort"), Place{180, 2640, 435, 435});
-    controls_.Label3 = make::label(this, QStringLiteral("区切り"), Place{60, 120, 735, 255});
-    controls_.Label2 = make::label(this, QStringLiteral("拡張子"), Place{60, 525, 735, 255});
-    controls_.Label1 = make::label(this, QStringLiteral("出　力"), Place{60, 885, 735, 255});
+                                             QStringLiteral("Sort"), at::CmdSort1);
+    controls_.Label3 = make::label(this, QStringLiteral("区切り"), at::Label3);
+    controls_.Label2 = make::label(this, QStringLiteral("拡張子"), at::Label2);
+    controls_.Label1 = make::label(this, QStringLiteral("出　力"), at::Label1);
 }
 
 // Names as a screen reader speaks them; the tool tips stay as they are. The
@@ -113,21 +116,13 @@ void MainWindow::refuseFileDropsOutsideTheList() {
     refusal->guard(controls_.SepaMode->lineEdit());
 }
 
-// While a merge runs the window refuses the user's input, but a button can
-// still be pressed without it (by an accessibility tool): the handlers do
-// nothing then, and neither do the ways in that open a dialog first.
-void MainWindow::runHandler(const std::function<void()> &handler) {
-    if (form_->merging()) {
-        return;
-    }
-    handler();
-}
-
 void MainWindow::connectEvents() {
+    // While a merge runs the window refuses the user's input, but a button
+    // can still be pressed without it (by an accessibility tool): its
+    // handler then does nothing.
     FormMain *form = form_.get();
     auto click = [this](QToolButton *button, std::function<void()> handler) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler = std::move(handler)] { runHandler(handler); });
+        connect(button, &QToolButton::clicked, this, std::move(handler));
     };
     click(controls_.CmdExit, [form] { form->CmdExit_Click(); });
     click(controls_.CmdGo, [form] { form->CmdGo_Click(); });
@@ -139,10 +134,9 @@ void MainWindow::connectEvents() {
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
     controls_.PathInList->setDropHandler(
         [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
-    new InputListCommands(
-        this, controls_, *form_,
-        [this](const std::function<void()> &handler) { runHandler(handler); },
-        [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    new InputListCommands(this, controls_, *form_, [this](std::vector<std::u16string> paths) {
+        dropFiles(std::move(paths));
+    });
 }
 
 void MainWindow::setTabOrder() {

@@ -59,8 +59,6 @@ private:
     void describeForAssistiveTechnology();
     void refuseFileDropsOutsideTheList();
     void connectEvents();
-    // Runs an event's handler unless a merge is running.
-    void runHandler(const std::function<void()> &handler);
     void setTabOrder();
 
     WindowControls controls_;

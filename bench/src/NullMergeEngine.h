@@ -6,7 +6,7 @@
 
 class NullMergeEngine : public EngineCalls {
 public:
-    int16_t myCFileOpen(const std::u16string &, int16_t, int16_t) override { return 0; }
+    int16_t myCFileOpen(const std::u16string &, SeparatorMode, int16_t) override { return 0; }
     int16_t myCFileCopy(const std::u16string &) override { return 0; }
     int16_t myCFileClose() override { return 0; }
 };

@@ -1,5 +1,7 @@
 #include "OutputCheck.h"
 
+#include "ExpectedOutput.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -23,17 +25,10 @@ QByteArray digestOfFile(const std::string &path) {
 }
 
 QByteArray expectedDigest(const std::vector<std::string> &inputs, int mode) {
-    static const QByteArray openingRule = "\r\n------------------------------\r\n";
-    static const QByteArray closingRule = "\r\n------------------------------\r\n\r\n";
     QCryptographicHash hash(kDigest);
     for (const std::string &input : inputs) {
-        if (mode == 1) {
-            hash.addData(openingRule);
-            hash.addData(QByteArrayView(input.data(), static_cast<qsizetype>(input.size())));
-        }
-        if (mode == 1 || mode == 2) {
-            hash.addData(closingRule);
-        }
+        const std::string block = ExpectedOutput::separatorBlock(mode, input);
+        hash.addData(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
         if (!addFile(hash, input)) {
             return {};
         }

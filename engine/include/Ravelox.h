@@ -1,5 +1,6 @@
 /* The Ravelox merge engine: builds one output file from any number of input
- * files, each optionally preceded by a separator block.
+ * files, each optionally preceded by a separator block. This header is the
+ * engine's whole contract.
  *
  * Call order: myCFileOpen once, myCFileCopy once per input, myCFileClose once.
  * Every result is 0 for success or a negative code whose tens digit names the
@@ -7,6 +8,71 @@
  * and is not thread-safe: calls must not overlap. On Linux the state also
  * holds a stop flag, and myCFileStop is the one call that may overlap the
  * others, from any thread.
+ *
+ * The output. Each copy appends the separator block of the mode and then the
+ * input's bytes, unchanged: in RAVELOX_MODE_FILE_NAME CR LF, thirty hyphens,
+ * CR LF, the input's path as the copy was given it, CR LF, thirty hyphens,
+ * CR LF, CR LF; in RAVELOX_MODE_SEPARATOR_LINE CR LF, thirty hyphens, CR LF,
+ * CR LF; in every other mode nothing. Nothing else is written: no header, no
+ * trailer. A copy reads its input 2048 bytes at a time and writes each chunk
+ * as it comes.
+ *
+ * Sharing. The output is held for the engine alone and an input is shared
+ * with other readers only. On Linux that takes advisory locks (flock), never
+ * waited for: exclusive on the output, shared on an input. A lock that
+ * another program holds refuses the open or the copy; a file system without
+ * locks refuses nothing. Under Windows the system's sharing modes do the
+ * same.
+ *
+ * The output is never emptied by an open that creates it: the open first
+ * tries to create the file exclusively, and only a file of that name that
+ * already existed is emptied, once its lock is taken, when overwrite allows.
+ * A copy whose input is the open output itself, under whatever name the
+ * system knows it by (a link, another spelling of its path), fails with
+ * RAVELOX_ERR_COPY_OPEN_INPUT without writing anything.
+ *
+ * Other programs writing the same files. Locks bind only programs that take
+ * them too, so each copy is checked instead. An input whose size,
+ * modification or change time at the end of its copy differ from those at
+ * its open, or that gave a byte count other than its size, fails the copy
+ * with RAVELOX_ERR_COPY_READ (-23). An output that did not grow by exactly
+ * what the copy wrote fails it with RAVELOX_ERR_COPY_WRITE (-24): every
+ * write goes to the file's current end, so a truncation or an append by
+ * someone else shows. Each copy starts from the output's size at the end of
+ * the copy before it (0 after the open), so an append to the output or its
+ * truncation by another program between two copies fails the next copy with
+ * -24 as well. Files of /proc and /sys, FIFOs and devices are not compared.
+ * The checks cannot see a program that writes an input and leaves its size
+ * and times as they were within one copy (a same-size rewrite within one
+ * tick of the file system's clock can), nor changes to an input made between
+ * two copies. The same checks run under Windows, where the sharing modes
+ * refuse such writers as well.
+ *
+ * A regular input is never read past the size it had when the copy opened
+ * it: the read that brings a byte beyond it fails the copy with -23 before
+ * any of that read is written, so the output then holds exactly the input's
+ * first bytes up to that size. That bounds the one copy the identity check
+ * cannot refuse: the output under another name that leads to the same file
+ * without looking like it (a file seen through an overlay's merged folder
+ * and in one of its layers), where every byte written would come back
+ * through the input and fill the disk. A file that occupies no blocks (an
+ * empty or a sparse one, or a file of /proc or /sys) is taken at its size
+ * until what it delivers passes that size or ends short of it; only then is
+ * its file system asked, once, and the file counts as unbounded only on the
+ * file systems that make up their contents (/proc, /sys and their kind,
+ * FUSE). An empty file elsewhere is bounded at 0 bytes, at no extra call.
+ *
+ * Waiting. On Linux a FIFO input waits for its writer and a FIFO output for
+ * its reader, as cat does (see myCFileOpen and myCFileCopy); every other
+ * file opens and is read without waiting for anyone. Neither wait, nor a
+ * read or write blocked inside the system (a FIFO whose writer is silent, a
+ * mount that stopped answering), sees myCFileStop: they end with the
+ * process.
+ *
+ * Windows. Built as Ravelox.dll for 32-bit Windows, the engine exports the
+ * three functions as stdcall under their decorated names, _myCFileOpen@12,
+ * _myCFileCopy@4 and _myCFileClose@0, and nothing else; it imports only
+ * KERNEL32 and the C runtime. myCFileStop is Linux's alone.
  */
 #ifndef RAVELOX_H
 #define RAVELOX_H
@@ -89,8 +155,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
 
 #if !defined(_WIN32)
 /* Asks the running copy to stop, and returns RAVELOX_OK. It only sets a
- * lock-free flag, so it may be called from any thread at any time, also
- * while another call runs. The copy reads the flag before each chunk it
+ * lock-free flag, which joins the output and the mode in the engine's state,
+ * so it may be called from any thread at any time, also while another call
+ * runs. The copy reads the flag before each chunk it
  * reads; a copy that finds it set ends like a failed one with
  * RAVELOX_ERR_COPY_STOPPED: the input and the output are closed, and the
  * output keeps what was written. myCFileOpen clears the flag when it starts,

@@ -3,6 +3,7 @@
 // engine (no sharing for the output, readers only for an input).
 #include "EngineDll.h"
 #include "CaseTally.h"
+#include "ExpectedOutput.h"
 #include "HeldFile.h"
 #include "ScratchFolder.h"
 
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string separatorBlock(int mode, const std::string &path) {
-    const std::string rule = "\r\n" + std::string(30, '-') + "\r\n";
-    switch (mode) {
-    case 1:
-        return rule + path + rule + "\r\n";
-    case 2:
-        return rule + "\r\n";
-    default:
-        return {};
-    }
-}
 
 // Every byte value, zero and CR LF included: the data must pass unchanged,
 // with no text-mode translation anywhere.
@@ -83,15 +72,16 @@ void layouts(CaseTally &tally, EngineDll &dll, ScratchFolder &folder) {
             const std::string output = folder.path("layout " + tag + ".mrg");
             t.expectCode(dll.open(output.c_str(), static_cast<int16_t>(row.mode), 0), 0,
                          "myCFileOpen");
-            std::string expected;
+            std::vector<ExpectedOutput::Input> copied;
             for (size_t i = 0; i < row.inputs.size(); ++i) {
                 const std::string input = folder.writeFile(
                     "layout " + tag + " in " + std::to_string(i) + ".txt", row.inputs[i]);
                 t.expectCode(dll.copy(input.c_str()), 0, "myCFileCopy");
-                expected += separatorBlock(row.mode, input) + row.inputs[i];
+                copied.push_back({input, row.inputs[i]});
             }
             t.expectCode(dll.close(), 0, "myCFileClose");
-            t.expect(ScratchFolder::readFile(output) == expected, "the output's bytes differ");
+            t.expect(ScratchFolder::readFile(output) == ExpectedOutput::of(row.mode, copied),
+                     "the output's bytes differ");
         });
     }
 }
@@ -142,7 +132,8 @@ void opens(CaseTally &tally, EngineDll &dll, ScratchFolder &folder) {
                 t.expectCode(dll.copy(input.c_str()), 0, "myCFileCopy");
                 t.expectCode(dll.close(), 0, "myCFileClose");
                 t.expect(ScratchFolder::readFile(output) ==
-                             separatorBlock(row.effectiveMode, input) + "new contents",
+                             ExpectedOutput::separatorBlock(row.effectiveMode, input) +
+                                 "new contents",
                          "the output's bytes differ");
             } else {
                 t.expectCode(dll.copy(input.c_str()), -21, "myCFileCopy after the failed open");
@@ -222,11 +213,11 @@ void inputs(CaseTally &tally, EngineDll &dll, ScratchFolder &folder) {
             t.expectCode(dll.copy(other.c_str()), row.result, "myCFileCopy");
             t.expectCode(dll.copy(last.c_str()), 0, "myCFileCopy of the last input");
             t.expectCode(dll.close(), 0, "myCFileClose");
-            std::string expected = separatorBlock(1, first) + "first\r\n";
+            std::string expected = ExpectedOutput::separatorBlock(1, first) + "first\r\n";
             if (row.result == 0) {
-                expected += separatorBlock(1, other) + "other\r\n";
+                expected += ExpectedOutput::separatorBlock(1, other) + "other\r\n";
             }
-            expected += separatorBlock(1, last) + "last\r\n";
+            expected += ExpectedOutput::separatorBlock(1, last) + "last\r\n";
             t.expect(ScratchFolder::readFile(output) == expected, "the output's bytes differ");
         });
     }
@@ -261,9 +252,11 @@ void lifecycle(CaseTally &tally, EngineDll &dll, ScratchFolder &folder) {
             t.expect(openableByOthers(first), "the first output is still held");
             t.expectCode(dll.copy(input.c_str()), 0, "myCFileCopy into the second");
             t.expectCode(dll.close(), 0, "myCFileClose");
-            t.expect(ScratchFolder::readFile(first) == separatorBlock(1, input) + "data",
+            t.expect(ScratchFolder::readFile(first) ==
+                         ExpectedOutput::separatorBlock(1, input) + "data",
                      "the first output's bytes differ");
-            t.expect(ScratchFolder::readFile(second) == separatorBlock(2, input) + "data",
+            t.expect(ScratchFolder::readFile(second) ==
+                         ExpectedOutput::separatorBlock(2, input) + "data",
                      "the second output's bytes differ");
         });
     }

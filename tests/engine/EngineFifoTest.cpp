@@ -1,5 +1,6 @@
 // FIFOs as inputs and outputs: like cat, the engine waits for the program
 // at the other end, while other devices open and copy at once.
+#include "ChildRun.h"
 #include "MergeFixture.h"
 
 #include "Ravelox.h"
@@ -94,30 +95,25 @@ void EngineFifoTest::inputWithoutWriterWaitsUntilTheProcessEnds() {
     const QByteArray output = files.path("out.mrg");
     const QByteArray fifo = files.path("fifo");
     QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
-    int report[2];
-    QVERIFY(pipe(report) == 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        signal(SIGTERM, SIG_DFL); // not the test library's crash report
-        alarm(20);
-        int16_t results[2] = {myCFileOpen(output.constData(), 2, 0), 0};
-        results[1] = myCFileCopy(fifo.constData());
-        const ssize_t sent = write(report[1], results, sizeof results);
-        _exit(sent == sizeof results ? 0 : 1);
-    }
-    close(report[1]);
+    struct Results {
+        int16_t open = 0;
+        int16_t copy = 0;
+    };
+    ChildRun<Results> child(20, [&] {
+        Results results;
+        results.open = myCFileOpen(output.constData(), 2, 0);
+        results.copy = myCFileCopy(fifo.constData());
+        return results;
+    });
 
-    struct pollfd reported = {report[0], POLLIN, 0};
-    const int answered = poll(&reported, 1, 1500);
+    const int answered = child.pollReport(1500);
     int status = 0;
-    const pid_t early = waitpid(child, &status, WNOHANG);
-    kill(child, SIGTERM);
-    const pid_t ended = early == 0 ? waitpid(child, &status, 0) : early;
-    close(report[0]);
+    const pid_t early = child.wait(WNOHANG, status);
+    kill(child.pid(), SIGTERM);
+    const pid_t ended = early == 0 ? child.wait(0, status) : early;
     QCOMPARE(answered, 0);
     QCOMPARE(early, 0);
-    QCOMPARE(ended, child);
+    QCOMPARE(ended, child.pid());
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     // The wait comes before the separator: nothing was written for the FIFO.
     QCOMPARE(MergeFixture::readFile(output), QByteArray());

@@ -4,6 +4,7 @@
 // part, stops the child, acts on the files, and lets it go on. Because the
 // child is stopped while the test acts, the change lands inside the copy
 // for certain; a child that got too far before it was stopped is run again.
+#include "ChildRun.h"
 #include "MergeFixture.h"
 
 #include "Ravelox.h"
@@ -128,8 +129,7 @@ public:
     const QByteArray &output() const { return output_; }
 
 private:
-    void mergeInChild(int report) const {
-        alarm(60);
+    MergeOutcome mergeInChild() const {
         MergeOutcome outcome;
         if (myCFileOpen(output_.constData(), 2, 1) == 0) {
             outcome.earlier = myCFileCopy(earlier_.constData());
@@ -138,8 +138,7 @@ private:
             outcome.outputOpenAfter = MergeFixture::descriptorOf(output_) != -1;
             outcome.close = myCFileClose();
         }
-        const ssize_t sent = write(report, &outcome, sizeof outcome);
-        _exit(sent == sizeof outcome ? 0 : 1);
+        return outcome;
     }
 
     bool act(Interference how) const {
@@ -164,27 +163,18 @@ private:
         // An output left by an earlier attempt would pass for this one's.
         unlink(output_.constData());
         Run result;
-        int report[2];
-        if (pipe(report) != 0) {
-            qFatal("pipe failed");
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(report[0]);
-            mergeInChild(report[1]);
-        }
-        close(report[1]);
+        ChildRun<MergeOutcome> child(60, [this] { return mergeInChild(); });
 
         const qint64 threshold = prefix().size() + kFirstPart;
         int status = 0;
         bool exited = false;
         while (sizeOf(output_) < threshold && !exited) {
-            exited = waitpid(child, &status, WNOHANG) == child;
+            exited = child.wait(WNOHANG, status) == child.pid();
             nap();
         }
         if (!exited) {
-            kill(child, SIGSTOP);
-            exited = waitpid(child, &status, WUNTRACED) == child && !WIFSTOPPED(status);
+            kill(child.pid(), SIGSTOP);
+            exited = child.wait(WUNTRACED, status) == child.pid() && !WIFSTOPPED(status);
         }
         if (!exited) {
             result.stopped = true;
@@ -193,13 +183,11 @@ private:
             if (result.landed && !act(how)) {
                 qFatal("the interference itself failed");
             }
-            kill(child, SIGCONT);
-            waitpid(child, &status, 0);
+            kill(child.pid(), SIGCONT);
         }
-        result.reported =
-            read(report[0], &result.outcome, sizeof result.outcome) == sizeof result.outcome &&
-            WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        close(report[0]);
+        const std::optional<MergeOutcome> outcome = child.outcome();
+        result.reported = outcome.has_value();
+        result.outcome = outcome.value_or(MergeOutcome{});
         return result;
     }
 

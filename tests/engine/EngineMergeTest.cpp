@@ -1,5 +1,6 @@
 // The merge engine as the program loads it: the real libRavelox.so, its byte
 // layout, its refusals and its state from one call to the next.
+#include "ChildRun.h"
 #include "FileSizeLimit.h"
 #include "MergeFixture.h"
 
@@ -37,17 +38,10 @@ struct FaultOutcome {
 };
 
 // Runs the faulty copy in a child, so that resource limits and the engine's
-// state stay there; the child reports through a pipe and is bounded by alarm.
+// state stay there.
 FaultOutcome copyInChild(const QByteArray &output, int mode, const QByteArray &input,
                          rlim_t fileSizeLimit, const QByteArray &laterInput) {
-    int report[2];
-    if (pipe(report) != 0) {
-        qFatal("pipe failed");
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        alarm(20);
-        close(report[0]);
+    ChildRun<FaultOutcome> child(20, [&] {
         FaultOutcome outcome;
         if (myCFileOpen(output.constData(), static_cast<int16_t>(mode), 1) == 0) {
             int outputFd = MergeFixture::descriptorOf(output);
@@ -61,19 +55,10 @@ FaultOutcome copyInChild(const QByteArray &output, int mode, const QByteArray &i
             outcome.close = myCFileClose();
             outcome.staleDescriptorUntouched = MergeFixture::holdsDevNull(outputFd);
         }
-        ssize_t sent = write(report[1], &outcome, sizeof outcome);
-        _exit(sent == sizeof outcome ? 0 : 1);
-    }
-    close(report[1]);
-    FaultOutcome outcome;
-    ssize_t got = read(report[0], &outcome, sizeof outcome);
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got != sizeof outcome || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        outcome.copy = 1;
-    }
-    return outcome;
+        return outcome;
+    });
+    // A child that did not report leaves the copy's result unset (1).
+    return child.outcome().value_or(FaultOutcome{});
 }
 
 } // namespace

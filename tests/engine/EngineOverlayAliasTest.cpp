@@ -5,6 +5,7 @@
 // its reads; the engine alone must end such a copy instead of filling the
 // disk. Each case runs in a child with a mount namespace of its own, on a
 // small tmpfs, so nothing outside the child sees the mounts.
+#include "ChildRun.h"
 #include "MergeFixture.h"
 
 #include "Ravelox.h"
@@ -82,14 +83,7 @@ bool mountOverlay(const QByteArray &root, AliasOutcome *outcome) {
 }
 
 AliasOutcome mergeInChild(const QByteArray &root, int mode, const QByteArrayList &inputs) {
-    int report[2];
-    if (pipe(report) != 0) {
-        qFatal("pipe failed");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        alarm(20);
+    ChildRun<AliasOutcome> child(20, [&] {
         AliasOutcome outcome;
         if (mountOverlay(root, &outcome)) {
             const QByteArray output = root + "/lower/a";
@@ -107,27 +101,13 @@ AliasOutcome mergeInChild(const QByteArray &root, int mode, const QByteArrayList
                 close(fd);
             }
         }
-        const ssize_t sent = write(report[1], &outcome, sizeof outcome);
-        _exit(sent == sizeof outcome ? 0 : 1);
-    }
-    close(report[1]);
-    AliasOutcome outcome;
-    size_t got = 0;
-    auto *bytes = reinterpret_cast<char *>(&outcome);
-    while (got < sizeof outcome) {
-        const ssize_t n = read(report[0], bytes + got, sizeof outcome - got);
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got != sizeof outcome || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return outcome;
+    });
+    const std::optional<AliasOutcome> outcome = child.outcome();
+    if (!outcome) {
         qFatal("the merging child did not report");
     }
-    return outcome;
+    return *outcome;
 }
 
 } // namespace

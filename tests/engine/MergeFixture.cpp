@@ -1,5 +1,7 @@
 #include "MergeFixture.h"
 
+#include "ExpectedOutput.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -33,15 +35,8 @@ QByteArray MergeFixture::readFile(const QByteArray &path) {
 }
 
 QByteArray MergeFixture::separatorBlock(int mode, const QByteArray &path) {
-    const QByteArray rule = "\r\n" + QByteArray(30, '-') + "\r\n";
-    switch (mode) {
-    case 1:
-        return rule + path + rule + "\r\n";
-    case 2:
-        return rule + "\r\n";
-    default:
-        return {};
-    }
+    return QByteArray::fromStdString(
+        ExpectedOutput::separatorBlock(mode, {path.constData(), std::size_t(path.size())}));
 }
 
 QByteArray MergeFixture::patternBytes(qsizetype size) {

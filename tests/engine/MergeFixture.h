@@ -17,7 +17,8 @@ public:
     QByteArray writeFile(const QString &name, const QByteArray &contents) const;
 
     static QByteArray readFile(const QByteArray &path);
-    // What the engine writes before an input's bytes in the given mode.
+    // What the engine writes before an input's bytes in the given mode (see
+    // ExpectedOutput.h).
     static QByteArray separatorBlock(int mode, const QByteArray &path);
     // Every byte value, repeated, so that no chunk looks like another.
     static QByteArray patternBytes(qsizetype size);

@@ -58,7 +58,7 @@ void EngineLibraryTest::reportsWhatCannotBeBound() {
 
     bool thrown = false;
     try {
-        engine.myCFileOpen(u"/nonexistent/out.mrg", 0, 0);
+        engine.myCFileOpen(u"/nonexistent/out.mrg", SeparatorMode::None, 0);
     } catch (const std::runtime_error &) {
         thrown = true;
     }
@@ -87,7 +87,7 @@ void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt() {
     QVERIFY(!engine.isLoaded());
 
     const std::u16string output = QDir(dir.path()).filePath("out").toStdU16String();
-    QCOMPARE(engine.myCFileOpen(output, 0, 0), int16_t{0});
+    QCOMPARE(engine.myCFileOpen(output, SeparatorMode::None, 0), int16_t{0});
     QCOMPARE(engine.myCFileStop(), stops);
     QCOMPARE(engine.myCFileClose(), int16_t{0});
     QCOMPARE(reports, QStringList());

@@ -1,6 +1,7 @@
 // The window on a dense screen (run with QT_SCALE_FACTOR=2): the layout in
 // logical pixels is the designed one, and the buttons draw their pictures
 // from the double-size images rather than from blown-up small ones.
+#include "DesignedPlaces.h"
 #include "EngineLibrary.h"
 #include "InputListView.h"
 #include "MainWindow.h"
@@ -104,25 +105,9 @@ void HiDpiLayoutTest::windowRendersAtTwiceTheDensity() {
 void HiDpiLayoutTest::controlsSitAtTheirTwips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
-    const auto row = [](const char *name, int left, int top, int width, int height) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, height);
-    };
-    row("PathInList", 780, 1200, 4455, 2355);
-    row("PathOut", 780, 830, 4455, 285);
-    row("CmdUp", 180, 1200, 435, 435);
-    row("CmdDown", 180, 1680, 435, 435);
-    row("CmdSort0", 180, 2160, 435, 435);
-    row("CmdDelete", 180, 3120, 435, 435);
-    row("ExtDefault", 780, 460, 915, 285);
-    row("CmdGo", 3540, 120, 975, 615);
-    row("SepaMode", 780, 60, 1935, 315);
-    row("CmdExit", 4560, 120, 675, 615);
-    row("ChkOverWrite", 1920, 460, 795, 255);
-    row("CmdReset", 2820, 120, 675, 615);
-    row("CmdSort1", 180, 2640, 435, 435);
-    row("Label3", 60, 120, 735, 255);
-    row("Label2", 60, 525, 735, 255);
-    row("Label1", 60, 885, 735, 255);
+    for (const DesignedPlace &place : kDesignedPlaces) {
+        QTest::newRow(place.control) << QString::fromLatin1(place.control) << place.twips;
+    }
 }
 
 void HiDpiLayoutTest::controlsSitAtTheirTwips() {

@@ -62,7 +62,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "cannot bind the engine: %s\n", what.c_str());
     });
     const std::string output = folder + "/merged.mrg";
-    const bool merged = engine.myCFileOpen(enginePath(output), 0, 1) == 0 &&
+    const bool merged = engine.myCFileOpen(enginePath(output), SeparatorMode::None, 1) == 0 &&
                         engine.myCFileCopy(enginePath(folder + "/first.txt")) == 0 &&
                         engine.myCFileCopy(enginePath(folder + "/second.txt")) == 0 &&
                         engine.myCFileClose() == 0;

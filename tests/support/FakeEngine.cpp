@@ -15,8 +15,8 @@ std::vector<std::u16string> FakeEngine::copiedPaths() const {
     return paths;
 }
 
-int16_t FakeEngine::myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) {
-    calls_.push_back({Call::Kind::Open, path, mode, overwrite});
+int16_t FakeEngine::myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) {
+    calls_.push_back({Call::Kind::Open, path, engineValue(mode), overwrite});
     stopAsked_ = false;
     return openResult_;
 }

@@ -1,6 +1,7 @@
 // The program's window offscreen: what it shows after start-up, how a resize
 // moves its controls, how SepaMode reads after typing, and how it ends.
 #include "ControlFactory.h"
+#include "DesignedPlaces.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "SeparatorModeBox.h"
@@ -132,25 +133,10 @@ void MainWindowTest::placesEveryControl_data() {
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("toolTip");
 
-    auto row = [](const char *name, QRect twips, const char *toolTip) {
-        QTest::newRow(name) << QString(name) << twips << QString(toolTip);
-    };
-    row("PathInList", {780, 1200, 4455, 2355}, "Drop Input Files Here!!");
-    row("PathOut", {780, 830, 4455, 285}, "Output File");
-    row("CmdUp", {180, 1200, 435, 435}, "Up");
-    row("CmdDown", {180, 1680, 435, 435}, "Down");
-    row("CmdSort0", {180, 2160, 435, 435}, "Sort");
-    row("CmdDelete", {180, 3120, 435, 435}, "Clear");
-    row("ExtDefault", {780, 460, 915, 285}, "Default Extention");
-    row("CmdGo", {3540, 120, 975, 615}, "Do Merge");
-    row("SepaMode", {780, 60, 1935, 315}, "Separate Mode");
-    row("CmdExit", {4560, 120, 675, 615}, "Exit");
-    row("ChkOverWrite", {1920, 460, 795, 255}, "Overwrite");
-    row("CmdReset", {2820, 120, 675, 615}, "Reset");
-    row("CmdSort1", {180, 2640, 435, 435}, "Sort");
-    row("Label3", {60, 120, 735, 255}, "");
-    row("Label2", {60, 525, 735, 255}, "");
-    row("Label1", {60, 885, 735, 255}, "");
+    for (const DesignedPlace &place : kDesignedPlaces) {
+        QTest::newRow(place.control)
+            << QString(place.control) << place.twips << QString(place.toolTip);
+    }
 }
 
 void MainWindowTest::placesEveryControl() {

@@ -37,7 +37,7 @@ void SlowEngine::record(const QString &call) {
     threads_.push_back(std::this_thread::get_id());
 }
 
-int16_t SlowEngine::myCFileOpen(const std::u16string &path, int16_t, int16_t) {
+int16_t SlowEngine::myCFileOpen(const std::u16string &path, SeparatorMode, int16_t) {
     record(QStringLiteral("open ") + QString::fromStdU16String(path));
     output_ = path;
     return 0;

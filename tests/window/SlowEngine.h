@@ -27,7 +27,7 @@ public:
     // Whether any call was made on the thread that created the engine.
     bool calledOnCreatingThread() const;
 
-    int16_t myCFileOpen(const std::u16string &path, int16_t mode, int16_t overwrite) override;
+    int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
 

@@ -1,5 +1,6 @@
 // Merges from the real window through the real libRavelox.so into temporary
 // files: the bytes of each separator mode, the refusals and every message.
+#include "ExpectedOutput.h"
 #include "SeparatorModeBox.h"
 #include "WindowTest.h"
 
@@ -33,14 +34,8 @@ bool engineIsMapped() {
 
 // What the engine writes before each input in a mode.
 QByteArray separatorBlock(int mode, const QString &path) {
-    const QByteArray rule(30, '-');
-    if (mode == 1) {
-        return "\r\n" + rule + "\r\n" + QFile::encodeName(path) + "\r\n" + rule + "\r\n\r\n";
-    }
-    if (mode == 2) {
-        return "\r\n" + rule + "\r\n\r\n";
-    }
-    return {};
+    return QByteArray::fromStdString(
+        ExpectedOutput::separatorBlock(mode, QFile::encodeName(path).toStdString()));
 }
 
 // Crosses the engine's 2048-byte reads and holds every byte value.

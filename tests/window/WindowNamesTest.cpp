@@ -1,6 +1,7 @@
 // File names that are not valid UTF-8 go from a drop through the list and
 // the proposal into a mode-1 merge byte for byte, through the real
 // libRavelox.so; only the screen shows a stand-in for the stray bytes.
+#include "ExpectedOutput.h"
 #include "FileDrop.h"
 #include "PathCodec.h"
 #include "PathTextBox.h"
@@ -64,8 +65,7 @@ std::unique_ptr<QMimeData> uriListOf(const QList<QByteArray> &paths) {
 }
 
 QByteArray modeOneBlock(const QByteArray &path) {
-    const QByteArray rule(30, '-');
-    return "\r\n" + rule + "\r\n" + path + "\r\n" + rule + "\r\n\r\n";
+    return QByteArray::fromStdString(ExpectedOutput::separatorBlock(1, path.toStdString()));
 }
 
 } // namespace
