@@ -170,9 +170,12 @@ bool FormMain::OutputIsAnInput() {
 }
 
 void FormMain::CmdGo_Click() {
-    if (!mergeGuard_.run([this] { MergeInputs(); })) {
-        return;
+    if (mergeGuard_.run([this] { MergeInputs(); })) {
+        ArrangeAfterDeferredResize();
     }
+}
+
+void FormMain::ArrangeAfterDeferredResize() {
     if (resizedDuringMerge_) {
         resizedDuringMerge_ = false;
         Form_Resize();
@@ -225,7 +228,12 @@ void FormMain::SortInputList(int16_t direction) {
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
-    mergeGuard_.unlessRunning([this, &droppedPaths] { AddDroppedFiles(droppedPaths); });
+    // The directory tests may wait for the file system with the window
+    // alive, as the merge's calls do: meanwhile, and while the drop's boxes
+    // are open, no other handler runs.
+    if (mergeGuard_.run([this, &droppedPaths] { AddDroppedFiles(droppedPaths); })) {
+        ArrangeAfterDeferredResize();
+    }
 }
 
 void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
