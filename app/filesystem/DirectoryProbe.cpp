@@ -1,5 +1,7 @@
 #include "DirectoryProbe.h"
 
+#include "PathCodec.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -65,32 +67,31 @@ DirectoryTest DirectoryProbe::directoryTest(const QByteArray &path) {
     }
 }
 
-void DirectoryProbe::expect(std::span<const QByteArray> paths) {
+void DirectoryProbe::expect(std::span<const std::u16string> paths) {
     forget();
-    // The rows as directoryTest() will meet them: by the bytes before the
-    // last slash. Paths that it hands to stat alone (no slash, or one at the
-    // end) leave a row as it is. `before` is those bytes for the current
-    // row, empty for the root.
-    QByteArrayView before;
-    for (const QByteArray &path : paths) {
-        const QByteArrayView view(path);
-        const qsizetype at = before.size();
-        if (!expected_.empty() && view.size() > at + 1 && view.startsWith(before) &&
-            view[at] == '/' &&
-            std::memchr(view.data() + at + 1, '/', static_cast<std::size_t>(view.size() - at - 1)) ==
-                nullptr) {
+    // The rows as directoryTest() will meet them: by the text before the last
+    // slash, which is the folder's bytes before their last slash. Paths that
+    // it hands to stat alone (no slash, or one at the end) leave a row as it
+    // is. `before` is that text for the current row, empty for the root.
+    std::u16string_view before;
+    for (const std::u16string &path : paths) {
+        const std::u16string_view view(path);
+        const std::size_t at = before.size();
+        if (!expected_.empty() && view.size() > at + 1 && view.starts_with(before) &&
+            view[at] == u'/' && view.find(u'/', at + 1) == std::u16string_view::npos) {
             ++expected_.back().paths;
             continue;
         }
-        const auto *last = static_cast<const char *>(
-            ::memrchr(view.data(), '/', static_cast<std::size_t>(view.size())));
-        if (last == nullptr || last == view.data() + view.size() - 1) {
+        const std::size_t slash = view.rfind(u'/');
+        if (slash == std::u16string_view::npos || slash + 1 == view.size()) {
             continue;
         }
-        const qsizetype slash = last - view.data();
-        before = view.first(slash);
-        expected_.push_back(
-            ExpectedRow{slash == 0 ? QByteArray("/") : before.toByteArray(), 1});
+        before = view.substr(0, slash);
+        const QByteArray folder =
+            slash == 0 ? QByteArray("/")
+                       : PathCodec::encode(
+                             QStringView(before.data(), static_cast<qsizetype>(before.size())));
+        expected_.push_back(ExpectedRow{folder, 1});
     }
 }
 

@@ -16,16 +16,17 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class DirectoryProbe {
 public:
     // path: the file system's bytes.
     DirectoryTest directoryTest(const QByteArray &path);
-    // The paths to be asked about next, in that order; they must outlive the
-    // questions. The answers are the same with or without; asked about in
-    // another order, the probe stops following them.
-    void expect(std::span<const QByteArray> paths);
+    // The paths to be asked about next, in that order. The answers are the
+    // same with or without; asked about in another order, the probe stops
+    // following them.
+    void expect(std::span<const std::u16string> paths);
     // Forgets the folder listing, which only holds while nothing else runs,
     // and what it was told to expect.
     void forget();

@@ -170,6 +170,7 @@ std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,
     // Cancelled: the question under way is left to its thread, which ends
     // once it returns; what it answers is never read.
     shared->leave = true;
+    batch.letGo();
     shared->thread.detach();
     shared_.reset();
     return shared->done.load(std::memory_order_acquire);

@@ -1,6 +1,7 @@
 // The directory probe, whether it reads a folder or not, gives path for path
 // the answer of one stat per path, and reads a folder only for enough paths.
 #include "DirectoryProbe.h"
+#include "PathCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +29,12 @@ DirectoryTest statSays(const QByteArray &path) {
     return errno == EACCES ? DirectoryTest::CannotBeRead : DirectoryTest::CannotBeExamined;
 }
 
-std::vector<QByteArray> listOf(const QList<QByteArray> &paths) {
-    return {paths.begin(), paths.end()};
+std::vector<std::u16string> texts(const QList<QByteArray> &paths) {
+    std::vector<std::u16string> texts;
+    for (const QByteArray &path : paths) {
+        texts.push_back(PathCodec::decodeToUtf16(path));
+    }
+    return texts;
 }
 
 } // namespace
@@ -115,8 +120,8 @@ private slots:
     // opposite order, which it must stop following.
     void answersAsStatDoes() {
         QFETCH(QList<QByteArray>, order);
-        const std::vector<QByteArray> told = listOf(order);
-        const std::vector<QByteArray> reversed(told.rbegin(), told.rend());
+        const std::vector<std::u16string> told = texts(order);
+        const std::vector<std::u16string> reversed(told.rbegin(), told.rend());
         for (int way = 0; way < 3; ++way) {
             DirectoryProbe test;
             if (way == 1) {
@@ -238,7 +243,7 @@ private slots:
         for (int i = 0; i < asked; ++i) {
             paths << base + QByteArray::number(i * (entries / asked));
         }
-        const std::vector<QByteArray> toldPaths = listOf(paths);
+        const std::vector<std::u16string> toldPaths = texts(paths);
         DirectoryProbe probe;
         if (told) {
             probe.expect(toldPaths);

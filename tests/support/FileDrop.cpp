@@ -47,7 +47,9 @@ Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> wh
     outcome.dropAccepted = drop.isAccepted();
     // What the event loop runs next: the list's drop handler, which the drop
     // event leaves to run once the drag source has been told that it is over.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    for (QObject *object = target; object != nullptr; object = object->parent()) {
+        QCoreApplication::sendPostedEvents(object, QEvent::MetaCall);
+    }
     return outcome;
 }
 
