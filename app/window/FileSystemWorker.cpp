@@ -10,6 +10,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 // What the worker's thread and the user-interface thread share; the thread
@@ -21,20 +23,18 @@ struct FileSystemWorker::Shared {
     std::condition_variable answered; // the batch's last answer is in
     std::shared_ptr<FileSystemBatch> batch;
     bool finished = false;
-    // `finished` for a look without the lock.
-    std::atomic<bool> finishedSeen{false};
     // How to wake the loop that waits for the batch; set while one does.
     std::function<void()> wake;
     std::atomic<std::size_t> done{0};
     std::atomic<bool> leave{false};
     std::thread thread;
+    int core = -1;
 };
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::microseconds kSpin{200};
 
 } // namespace
 
@@ -72,7 +72,6 @@ void FileSystemWorker::startThread() {
             lock.lock();
             shared->batch.reset();
             shared->finished = true;
-            shared->finishedSeen.store(true, std::memory_order_release);
             shared->answered.notify_one();
             if (shared->wake) {
                 shared->wake();
@@ -90,27 +89,27 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         startThread();
     }
     const std::shared_ptr<Shared> shared = shared_;
+    // The worker runs on the core of the thread that waits for it, which
+    // sleeps meanwhile: it starts at once, with the paths still in that
+    // core's caches, instead of waking a core of its own.
+    if (const int core = ::sched_getcpu(); core >= 0 && core != shared->core) {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        CPU_SET(core, &cores);
+        if (::pthread_setaffinity_np(shared->thread.native_handle(), sizeof cores, &cores) == 0) {
+            shared->core = core;
+        }
+    }
     {
         const std::lock_guard lock(shared->mutex);
         shared->batch = batch;
         shared->finished = false;
-        shared->finishedSeen = false;
         shared->done = 0;
         shared->work.notify_one();
     }
-    // A batch of a few paths is answered within microseconds: looking for
-    // the answer spares the wake-up of a sleeping thread.
-    const Clock::time_point spinUntil = Clock::now() + kSpin;
-    while (Clock::now() < spinUntil) {
-        if (shared->finishedSeen.load(std::memory_order_acquire)) {
-            return size;
-        }
-        std::this_thread::yield();
-    }
     {
         std::unique_lock lock(shared->mutex);
-        if (shared->answered.wait_for(lock, kQuietWait - kSpin,
-                                      [&] { return shared->finished; })) {
+        if (shared->answered.wait_for(lock, kQuietWait, [&] { return shared->finished; })) {
             return size;
         }
     }
