@@ -19,9 +19,10 @@ packages=(
     python3-pil
     # the focus coming back after a box, under a second window manager
     xfwm4
-    # a mount that stops answering (a FUSE passthrough), and the clipboard
-    # of a file manager
-    fuse3 python3-fusepy xclip
+    # a file manager's copied files served on the X clipboard
+    xclip
+    # a mount that stops answering: a FUSE passthrough
+    fuse3 python3-fusepy
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # packaging checks

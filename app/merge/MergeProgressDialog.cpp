@@ -42,6 +42,8 @@ MergeProgressDialog::MergeProgressDialog(QWidget *window)
     bytes_->setTextFormat(Qt::PlainText);
     bar_->setRange(0, kBarSteps);
     bar_->setTextVisible(false);
+    // A screen reader reads the bar's value beside this name.
+    bar_->setAccessibleName(QStringLiteral("Merge progress"));
     button_->setAutoDefault(true);
     button_->setDefault(true);
 

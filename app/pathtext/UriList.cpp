@@ -167,6 +167,10 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
                                                     QStringView localHostName) {
     std::vector<std::u16string> paths;
     QByteArray bytes;
+    // Some sources end the data with the NUL of a C string.
+    if (uriListBytes.endsWith('\0')) {
+        uriListBytes.chop(1);
+    }
     qsizetype start = 0;
     while (start < uriListBytes.size()) {
         qsizetype end = uriListBytes.indexOf('\n', start);
@@ -179,8 +183,13 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
             continue;
         }
         const auto path = localPath(line, localHostName);
+        // A path that no file can have is skipped before it is decoded: an
+        // escape gives one byte of three.
+        if (!path || path->size() > 3 * kLongestPath) {
+            continue;
+        }
         bool ascii = false;
-        if (path && percentDecode(*path, bytes, ascii)) {
+        if (percentDecode(*path, bytes, ascii) && bytes.size() <= kLongestPath) {
             // ASCII is its own UTF-16, a unit per byte.
             paths.push_back(ascii ? std::u16string(bytes.cbegin(), bytes.cend())
                                   : PathCodec::decodeToUtf16(bytes));
@@ -191,7 +200,7 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
 
 QByteArray UriList::fileUri(const std::u16string &path) {
     const QByteArray bytes = PathCodec::encode(QStringView(path));
-    if (!bytes.startsWith('/') || bytes.contains('\0') ||
+    if (!bytes.startsWith('/') || bytes.size() > kLongestPath || bytes.contains('\0') ||
         PathCodec::decode(bytes) != QStringView(path)) {
         return {};
     }

@@ -1,8 +1,10 @@
 #include "CommandLine.h"
 
 #include "PathCodec.h"
+#include "PathTidier.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <unistd.h>
 
@@ -14,29 +16,35 @@ namespace {
 
 constexpr std::string_view kProgram = "ravelox";
 
-enum class Value {
-    None,      // -reverse
-    Next,      // -platform NAME
-    NextOrEq,  // -style NAME or -style=NAME
-    EqualsOnly // -qmljsdebugger=PORT
-};
+using Value = CommandLine::Value;
+using ToolkitOption = CommandLine::ToolkitOption;
 
-struct ToolkitOption {
-    std::string_view name;
-    Value value;
-};
-
-// The options that QApplication, QGuiApplication and the X11 platform read
-// from the command line. Qt takes each with one dash or two.
+// As Qt 6.4 reads them; -title, -icon and -geometry only when xcb is the
+// platform, -display, -name, -visual, -nograb and -dograb only by the xcb
+// platform. The test of the list runs QApplication on each.
 constexpr ToolkitOption kToolkitOptions[] = {
-    {"platform", Value::Next},        {"platformpluginpath", Value::Next},
-    {"platformtheme", Value::Next},   {"plugin", Value::Next},
-    {"qwindowgeometry", Value::Next}, {"qwindowicon", Value::Next},
-    {"qwindowtitle", Value::Next},    {"display", Value::Next},
-    {"geometry", Value::Next},        {"name", Value::Next},
-    {"session", Value::NextOrEq},     {"style", Value::NextOrEq},
-    {"stylesheet", Value::NextOrEq},  {"qmljsdebugger", Value::EqualsOnly},
-    {"reverse", Value::None},         {"widgetcount", Value::None},
+    {"platform", Value::Next},
+    {"platformpluginpath", Value::Next},
+    {"platformtheme", Value::Next},
+    {"plugin", Value::Next},
+    {"qwindowgeometry", Value::Next},
+    {"qwindowicon", Value::Next},
+    {"qwindowtitle", Value::Next},
+    {"geometry", Value::Next},
+    {"icon", Value::Next},
+    {"title", Value::Next},
+    {"display", Value::Next},
+    {"name", Value::Next},
+    {"visual", Value::Next},
+    {"session", Value::NextOrEqToNext},
+    {"style", Value::NextOrEq},
+    {"stylesheet", Value::NextOrEq},
+    {"qmljsdebugger", Value::EqualsOnly},
+    {"reverse", Value::None},
+    {"widgetcount", Value::None},
+    {"testability", Value::None},
+    {"nograb", Value::None},
+    {"dograb", Value::None},
 };
 
 const ToolkitOption *toolkitOption(std::string_view name) {
@@ -90,9 +98,11 @@ CommandLine CommandLine::parse(int argc, char **argv, const QByteArray &currentF
             return line;
         }
         const ToolkitOption *option = toolkitOption(name);
-        const bool fits = option != nullptr && (hasEquals ? option->value == Value::NextOrEq ||
-                                                                option->value == Value::EqualsOnly
-                                                          : option->value != Value::EqualsOnly);
+        const bool fits =
+            option != nullptr &&
+            (hasEquals ? option->value == Value::NextOrEq || option->value == Value::EqualsOnly ||
+                             option->value == Value::NextOrEqToNext
+                       : option->value != Value::EqualsOnly);
         if (!fits) {
             if (longForm) {
                 line.refuse(2, "unrecognized option " + quoted(argument));
@@ -101,8 +111,17 @@ CommandLine CommandLine::parse(int argc, char **argv, const QByteArray &currentF
             }
             return line;
         }
+        if (hasEquals && option->value == Value::NextOrEqToNext) {
+            // Qt reads this option's value only as the next argument.
+            line.toolkitArguments_.push_back(
+                line.ownedArgument(argument.substr(0, argument.find('='))));
+            line.toolkitArguments_.push_back(line.ownedArgument(body.substr(name.size() + 1)));
+            continue;
+        }
         line.toolkitArguments_.push_back(argv[i]);
-        if (!hasEquals && (option->value == Value::Next || option->value == Value::NextOrEq)) {
+        const bool takesNext = option->value == Value::Next || option->value == Value::NextOrEq ||
+                               option->value == Value::NextOrEqToNext;
+        if (!hasEquals && takesNext) {
             if (i + 1 >= argc) {
                 line.refuse(2, "option " + quoted(argument) + " requires an argument");
                 return line;
@@ -112,8 +131,8 @@ CommandLine CommandLine::parse(int argc, char **argv, const QByteArray &currentF
     }
     line.toolkitArguments_.push_back(nullptr);
 
-    // Joined as bytes: the name is the one the user typed, ".." and all, in
-    // whatever encoding the file system holds it.
+    // Joined as bytes, in whatever encoding the file system holds the name;
+    // listText tidies it.
     for (QByteArray &path : paths) {
         if (!path.startsWith('/')) {
             if (currentFolder.isEmpty()) {
@@ -123,9 +142,24 @@ CommandLine CommandLine::parse(int argc, char **argv, const QByteArray &currentF
             }
             path.prepend(currentFolder.endsWith('/') ? currentFolder : currentFolder + '/');
         }
-        line.files_.push_back(PathCodec::decodeToUtf16(path));
+        line.fileNames_.push_back(std::move(path));
     }
     return line;
+}
+
+std::span<const ToolkitOption> CommandLine::toolkitOptions() {
+    return kToolkitOptions;
+}
+
+std::u16string CommandLine::listText(const QByteArray &fullName) {
+    return PathCodec::decodeToUtf16(PathTidier::tidied(fullName));
+}
+
+char *CommandLine::ownedArgument(std::string_view text) {
+    auto &owned = ownedArguments_.emplace_back(std::make_unique<char[]>(text.size() + 1));
+    std::memcpy(owned.get(), text.data(), text.size());
+    owned[text.size()] = '\0';
+    return owned.get();
 }
 
 void CommandLine::refuse(int status, const std::string &what) {
@@ -136,7 +170,8 @@ void CommandLine::refuse(int status, const std::string &what) {
         refusal_ += std::string(kUsage) + "Try 'ravelox --help' for more information.\n";
     }
     toolkitArguments_.clear();
-    files_.clear();
+    ownedArguments_.clear();
+    fileNames_.clear();
 }
 
 QByteArray CommandLine::currentFolder() {
@@ -161,7 +196,8 @@ std::string CommandLine::helpText() {
            "      --version    output version information and exit\n"
            "      --           end the options; every later argument is a FILE\n"
            "\n"
-           "A FILE that does not begin with '/' is taken from the current folder.\n"
+           "A FILE that does not begin with '/' is taken from the current folder; '.',\n"
+           "'..' and repeated slashes in a name are resolved as the system does.\n"
            "Qt's own options, such as -platform NAME, -display DISPLAY, -style STYLE\n"
            "and -reverse, are passed to Qt.\n"
            "\n"

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "EngineLibrary.h"
 #include "MainWindow.h"
+#include "ToolkitStartWatch.h"
 #include "UiThread.h"
 
 #include <QApplication>
@@ -51,7 +52,9 @@ int main(int argc, char *argv[]) {
     // Qt sees only its own options: a FILE named like one stays a FILE.
     std::vector<char *> &toolkitArguments = commandLine.toolkitArguments();
     int toolkitArgumentCount = static_cast<int>(toolkitArguments.size()) - 1;
+    ToolkitStartWatch startWatch;
     QApplication app(toolkitArgumentCount, toolkitArguments.data());
+    startWatch.finish();
     QApplication::setApplicationName(QStringLiteral("Ravelox"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.ravelox.ravelox"));
 
@@ -70,10 +73,9 @@ int main(int argc, char *argv[]) {
     BackgroundMergeEngine engine(library);
     MainWindow window(engine);
     engine.showOver(window);
-    // The names' tidying goes with the directory tests onto the file
-    // system's worker, so that a dead mount among them cannot freeze the
-    // window: it is the second argument here.
-    window.dropOnceShown(commandLine.takeFiles());
+    // The names are tidied on the file system's worker, as the directory
+    // tests are, so that a dead mount among them cannot freeze the window.
+    window.dropOnceShown(commandLine.takeFileNames(), &CommandLine::listText);
     window.start();
     return app.exec();
 }

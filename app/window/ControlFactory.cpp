@@ -50,7 +50,6 @@ QToolButton *button(QWidget *parent, const QIcon &icon, QSize pictureSize, const
     button->setIcon(icon);
     button->setIconSize(pictureSize);
     button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
     button->setAutoRaise(false);
     button->setStyle(ButtonFaceStyle::instance());
     paintBackground(button);

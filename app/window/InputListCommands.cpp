@@ -67,11 +67,12 @@ void InputListCommands::addFilesFromDialog() {
     }
 }
 
-// A paste that names no file is no drop: it does nothing.
+// A clipboard without a file list is no drop: the paste does nothing. A
+// list without a local file is a drop of no files, which says so.
 void InputListCommands::pasteCopiedFiles() {
-    std::vector<std::u16string> files =
+    std::optional<std::vector<std::u16string>> files =
         CopiedFiles::paths(QApplication::clipboard()->mimeData(), QSysInfo::machineHostName());
-    if (!files.empty()) {
-        drop_(std::move(files));
+    if (files) {
+        drop_(std::move(*files));
     }
 }

@@ -35,7 +35,7 @@ MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     setAutoFillBackground(true);
     resize(356, 244);
 
-    AccessibleWindow::reportAsFrame(metaObject()->className());
+    AccessibleWindow::install(metaObject()->className());
     createControls();
     describeForAssistiveTechnology();
     refuseFileDropsOutsideTheList();
@@ -90,22 +90,35 @@ void MainWindow::createControls() {
     controls_.Label1 = make::label(this, QStringLiteral("出　力"), at::Label1);
 }
 
-// Names as a screen reader speaks them; the tool tips stay as they are. The
-// labels name their controls as buddies, which gives the labelled-by
-// relation and no keyboard shortcut (their texts hold no mnemonic).
+// Names as a screen reader speaks them, in English and saying what each
+// control is or acts on; the tool tips stay as they are, as the
+// descriptions. The labels name their controls as buddies, which gives the
+// labelled-by relation and no keyboard shortcut (their texts hold no
+// mnemonic).
 void MainWindow::describeForAssistiveTechnology() {
     controls_.PathInList->setAccessibleName(QStringLiteral("Input files"));
     controls_.PathInList->setAccessibleDescription(QStringLiteral("Drop Input Files Here!!"));
     controls_.Label1->setBuddy(controls_.PathOut);
     controls_.Label2->setBuddy(controls_.ExtDefault);
     controls_.Label3->setBuddy(controls_.SepaMode);
-    controls_.PathOut->setAccessibleName(QStringLiteral("Output file"));
-    controls_.ExtDefault->setAccessibleName(QStringLiteral("Default extension"));
-    controls_.SepaMode->setAccessibleName(QStringLiteral("Separator mode"));
-    controls_.SepaMode->lineEdit()->setAccessibleName(QStringLiteral("Separator mode"));
-    controls_.CmdSort0->setAccessibleName(QStringLiteral("Sort ascending"));
-    controls_.CmdSort1->setAccessibleName(QStringLiteral("Sort descending"));
-    controls_.CmdDelete->setAccessibleName(QStringLiteral("Remove the selected file"));
+    const std::pair<QWidget *, const char *> names[] = {
+        {controls_.PathOut, "Output file"},
+        {controls_.ExtDefault, "Default extension"},
+        {controls_.SepaMode, "Separator mode"},
+        {controls_.SepaMode->lineEdit(), "Separator mode"},
+        {controls_.ChkOverWrite, "Overwrite the output file"},
+        {controls_.CmdUp, "Move the selected file up"},
+        {controls_.CmdDown, "Move the selected file down"},
+        {controls_.CmdSort0, "Sort the list ascending"},
+        {controls_.CmdSort1, "Sort the list descending"},
+        {controls_.CmdDelete, "Remove the selected file"},
+        {controls_.CmdReset, "Clear the list and the output file"},
+        {controls_.CmdGo, "Merge the files into the output file"},
+        {controls_.CmdExit, "Exit Ravelox"},
+    };
+    for (const auto &[control, name] : names) {
+        control->setAccessibleName(QString::fromLatin1(name));
+    }
 }
 
 // A file dropped a few pixels beside the list must not land in a text box.
@@ -160,21 +173,17 @@ void MainWindow::start() {
     TaskBarHint::keepOutOfTaskBar(this);
 }
 
-void MainWindow::dropOnceShown(std::vector<std::u16string> paths,
-                               NameTidyingBatch::Tidying tidy) {
-    if (paths.empty()) {
+void MainWindow::dropOnceShown(std::vector<QByteArray> names, NameTidyingBatch::Tidying tidy) {
+    if (names.empty()) {
         return;
     }
-    FirstExposure::then(this, [this, paths = std::move(paths), tidy = std::move(tidy)]() mutable {
-        if (tidy) {
-            const auto batch = std::make_shared<NameTidyingBatch>(std::move(paths), tidy);
-            paths = batch->takeTidied(fileSystemWorker_->run(batch));
-            // Cancelled before the first name: nothing was handed over.
-            if (paths.empty()) {
-                return;
-            }
+    FirstExposure::then(this, [this, names = std::move(names), tidy = std::move(tidy)]() mutable {
+        const auto batch = std::make_shared<NameTidyingBatch>(std::move(names), std::move(tidy));
+        std::vector<std::u16string> paths = batch->takeTidied(fileSystemWorker_->run(batch));
+        // Cancelled before the first name: nothing was handed over.
+        if (!paths.empty()) {
+            dropFiles(std::move(paths));
         }
-        dropFiles(std::move(paths));
     });
 }
 

@@ -38,10 +38,10 @@ public:
 
     // Runs the Load event and shows the window.
     void start();
-    // Hands the paths to the drop handler as one drop, once the window is
-    // first on the screen; no paths, no drop. Given a tidying, each path is
-    // tidied first, on the file system's worker.
-    void dropOnceShown(std::vector<std::u16string> paths, NameTidyingBatch::Tidying tidy = {});
+    // Once the window is first on the screen, tidies the full names into
+    // the list's texts on the file system's worker and hands them to the
+    // drop handler as one drop; no names, no drop.
+    void dropOnceShown(std::vector<QByteArray> names, NameTidyingBatch::Tidying tidy);
     // Hands the paths to the drop handler at once: every way files come in
     // ends here.
     void dropFiles(std::vector<std::u16string> paths);

@@ -1,8 +1,10 @@
 #include "NameTidyingBatch.h"
 
+#include "PathCodec.h"
+
 #include <utility>
 
-NameTidyingBatch::NameTidyingBatch(std::vector<std::u16string> names, Tidying tidy)
+NameTidyingBatch::NameTidyingBatch(std::vector<QByteArray> names, Tidying tidy)
     : names_(std::move(names)), tidy_(std::move(tidy)), tidied_(names_.size()) {}
 
 void NameTidyingBatch::ask(std::size_t index) {
@@ -10,7 +12,7 @@ void NameTidyingBatch::ask(std::size_t index) {
 }
 
 QString NameTidyingBatch::path(std::size_t index) const {
-    return QString::fromStdU16String(names_[index]);
+    return PathCodec::decode(names_[index]);
 }
 
 std::vector<std::u16string> NameTidyingBatch::takeTidied(std::size_t count) {

@@ -1,9 +1,11 @@
-// Names handed over on the command line, tidied as the system resolves them
-// (which may ask the file system about the folders on the way), as one batch
-// for the FileSystemWorker.
+// Full names handed over on the command line, tidied into the list's texts
+// as the system resolves them (which may ask the file system about the
+// folders on the way), as one batch for the FileSystemWorker.
 #pragma once
 
 #include "FileSystemBatch.h"
+
+#include <QByteArray>
 
 #include <cstddef>
 #include <functional>
@@ -12,9 +14,10 @@
 
 class NameTidyingBatch : public FileSystemBatch {
 public:
-    using Tidying = std::function<std::u16string(const std::u16string &name)>;
+    // From a name's bytes to the list's text.
+    using Tidying = std::function<std::u16string(const QByteArray &name)>;
 
-    NameTidyingBatch(std::vector<std::u16string> names, Tidying tidy);
+    NameTidyingBatch(std::vector<QByteArray> names, Tidying tidy);
 
     std::size_t size() const override { return names_.size(); }
     void ask(std::size_t index) override;
@@ -24,7 +27,7 @@ public:
     std::vector<std::u16string> takeTidied(std::size_t count);
 
 private:
-    const std::vector<std::u16string> names_;
+    const std::vector<QByteArray> names_;
     const Tidying tidy_;
     std::vector<std::u16string> tidied_;
 };

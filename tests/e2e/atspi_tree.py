@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints, as JSON, the AT-SPI tree under the frame that bears the given name,
 as a screen reader reads it: role, name, description, relations (by the
-names of their targets), whether it has the keyboard focus, and children.
+names of their targets), whether it has the keyboard focus, whether it is
+enabled and checked, and children.
 Runs in Debian's own Python, where pyatspi lives, on the session bus of its
 caller.
 
@@ -32,9 +33,12 @@ def _node(accessible, depth):
             child = accessible.getChildAtIndex(i)
             if child is not None:
                 children.append(_node(child, depth - 1))
+    state = accessible.getState()
     return {"role": accessible.getRoleName(), "name": accessible.name,
             "description": accessible.description, "relations": relations,
-            "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED),
+            "focused": state.contains(pyatspi.STATE_FOCUSED),
+            "enabled": state.contains(pyatspi.STATE_ENABLED),
+            "checked": state.contains(pyatspi.STATE_CHECKED),
             "children": children}
 
 

@@ -16,20 +16,19 @@ def _folder(path):
 def _arguments(path):
     with open(path("-x.txt"), "wb") as file:
         file.write(b"a name that looks like an option\n")
-    # Relative names, one through ".." that must stay as typed, a folder,
-    # a Qt option, and after "--" a name that would be an option.
-    return ["c.txt", "-name", "ravelox-e2e", "sub", f"../{os.path.basename(_folder(path))}/a.txt",
-            "--", "-x.txt"]
+    # Relative names, one through "..", which goes as the system resolves
+    # it (as typed it would sort last), a folder, a Qt option, and after
+    # "--" a name that would be an option.
+    return ["c.txt", "-name", "ravelox-e2e", "sub", ".//sub/../a.txt", "--", "-x.txt"]
 
 
 @starts(arguments=_arguments, cwd=_folder)
 def command_line(win, path, screenshots):
     folder = _folder(path)
     win.close_message_box(expect_text=f"{folder}/sub is folder, ignored.")
-    # Sorted by their texts, in which "-" comes before "." and "c"; the
+    # Sorted by their texts, in which "-" comes before "a" and "c"; the
     # proposal comes from the first.
-    through_parent = f"{folder}/../{os.path.basename(folder)}/a.txt"
-    win.merge(path("-x.mrg"), expected_merge([path("-x.txt"), through_parent, path("c.txt")]))
+    win.merge(path("-x.mrg"), expected_merge([path("-x.txt"), path("a.txt"), path("c.txt")]))
     win.screenshot(os.path.join(screenshots, "command_line-started-with-files.png"))
     # Qt read its own option: the window's instance name.
     wm_class = win.property("WM_CLASS")

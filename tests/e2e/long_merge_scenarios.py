@@ -1,8 +1,9 @@
 """Merges that take long or never end: the progress dialog, the window's
 answers to the window manager meanwhile, Cancel (also inside one file that
 keeps flowing), "End Ravelox", the close box during a merge, a FIFO output
-whose reader goes away, and an engine that cannot be found when the first
-merge binds it on the worker."""
+whose reader goes away, a merge started and stopped by a screen reader, and
+an engine that cannot be found when the first merge binds it on the
+worker."""
 
 import os
 import select
@@ -11,6 +12,7 @@ import threading
 import time
 
 from checks import E2eFailure, expect_equal, wait_until
+from ravelox_window import MESSAGE_BOX_TITLE, TITLE, descendants
 
 _MiB = 1 << 20
 _PART_SIZE = 256 * _MiB
@@ -189,6 +191,75 @@ def close_during_merge(win, path, screenshots):
         os.close(writer)
 
 
+_GiB = 1 << 30
+
+
+def accessible_merge(win, path, screenshots):
+    # Two sparse inputs of 2 GiB each: a merge that runs for many seconds,
+    # cancelled after its first few hundred MiB.
+    parts = [path(f"huge{number}.bin") for number in (1, 2)]
+    for part in parts:
+        with open(part, "wb") as file:
+            file.truncate(2 * _GiB)
+    win.drop(files=parts)
+    output = path("huge1.mrg")
+
+    def press(window, role, name):
+        answer = win.atspi_action("press", window, role, name)
+        if answer is None:
+            raise E2eFailure(f"no control named {name!r} to press over AT-SPI")
+        if answer["seconds"] > 1.0:
+            raise E2eFailure(f"pressing {name!r} over AT-SPI took {answer['seconds']:.1f} s "
+                             "to answer")
+        return answer
+
+    def bar():
+        value = win.atspi_action("value", MESSAGE_BOX_TITLE, "dialog", "Merge progress")
+        if value is None:
+            raise E2eFailure("the progress bar's value cannot be read over AT-SPI")
+        return value
+
+    # A screen reader's actions answer at once and their commands follow.
+    toggled = press(TITLE, "frame", "Overwrite the output file")
+    expect_equal("the check box's action", toggled["action"], "Toggle")
+    wait_until("the check box to be checked", lambda: _one_named(
+        win.accessible_tree(), "Overwrite the output file")["checked"], timeout=5)
+    try:
+        press(TITLE, "frame", "Merge the files into the output file")
+        dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
+        # Meanwhile the dialog is read as it goes on: its step, and its
+        # bar's value, which grows.
+        texts = [node["name"] for node in descendants(
+            win.accessible_tree(MESSAGE_BOX_TITLE, role="dialog"))]
+        if "Merging file 1 of 2" not in texts:
+            raise E2eFailure(f"the progress dialog reads {texts!r}")
+        first = bar()
+        expect_equal("the bar's role and range", (first["role"], first["minimum"],
+                                                  first["maximum"]), ("progress bar", 0.0, 1000.0))
+        # Another press during the merge answers at once too, and does nothing.
+        press(TITLE, "frame", "Merge the files into the output file")
+        wait_until("the bar's value to grow",
+                   lambda: bar()["current"] > max(first["current"], 0), timeout=10)
+        win.screenshot(os.path.join(screenshots, "accessible_merge-progress.png"), window=dialog)
+
+        press(MESSAGE_BOX_TITLE, "dialog", "Cancel")
+        win.close_message_box(
+            expect_text=f"Merge cancelled: {output} holds the first 0 of 2 files and part of "
+                        "file 1.", then_none_for=0.3)
+    finally:
+        if os.path.exists(output):
+            os.remove(output)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def _one_named(tree, name):
+    found = [node for node in descendants(tree) if node["name"] == name]
+    if len(found) != 1:
+        raise E2eFailure(f"{len(found)} objects in the AT-SPI tree are named {name!r}, not one")
+    return found[0]
+
+
 def missing_engine(win, path, screenshots):
     # A copy of the program alone in a folder: its search path leads to no
     # engine there, and the first merge binds the engine on the worker.
@@ -224,4 +295,5 @@ SCENARIOS = {
     "stop_inside_a_file": stop_inside_a_file,
     "close_during_merge": close_during_merge,
     "missing_engine": missing_engine,
+    "accessible_merge": accessible_merge,
 }

@@ -146,6 +146,56 @@ class RaveloxWindow:
             raise E2eFailure(f"no AT-SPI {what} named {name!r} on the session bus")
         return tree
 
+    def atspi_action(self, *arguments, timeout=10):
+        """Runs atspi_actions.py with the arguments (a menu to read, a control
+        to press or to read the value of) and gives its answer, asking again
+        while the object is not there yet or the call failed; None when the
+        object never was there."""
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_actions.py")
+        deadline = time.monotonic() + timeout
+        while True:
+            out = self._session.run(SYSTEM_PYTHON, script, *arguments, timeout=timeout + 10,
+                                    check=False).strip()
+            answer = json.loads(out) if out else None
+            failed = answer is None or "error" in answer
+            if not failed or time.monotonic() >= deadline:
+                break
+            time.sleep(0.3)
+        if answer is not None and "error" in answer:
+            raise E2eFailure(f"atspi_actions.py {' '.join(arguments)}: {answer['error']}")
+        return answer
+
+    def focus_events(self, act, seconds=3.0):
+        """Listens over AT-SPI as a screen reader does while act() runs, and
+        gives the objects that gained the focus, in turn, as {"role",
+        "name"}."""
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_actions.py")
+        heard = os.path.join(self._session.workdir, "focus-events.jsonl")
+        deadline = time.monotonic() + 20
+        while True:
+            with open(heard, "wb") as file:
+                listener = self._session.spawn("focus-listener",
+                                               [SYSTEM_PYTHON, script, "listen", str(seconds)],
+                                               stdout=file)
+            try:
+                # A listener whose first connection to the accessibility bus
+                # fails ends before it is ready: start another.
+                wait_until("the focus listener", lambda: listener.poll() is not None or (
+                    read_if_there(heard) or b"").startswith(b"ready\n"), timeout=20)
+                if listener.poll() is None:
+                    # The program learns of a new listener from the
+                    # registry's signal, a moment after it has registered.
+                    time.sleep(0.5)
+                    act()
+                    listener.wait(seconds + 10)
+                    break
+            finally:
+                self._session.end(listener)
+            if time.monotonic() >= deadline:
+                raise E2eFailure("no focus listener could connect to the accessibility bus")
+        lines = read_if_there(heard).decode().splitlines()[1:]
+        return [json.loads(line) for line in lines]
+
     def message_box_text(self, timeout=10):
         """The text of the open message box, as a screen reader reads it:
         the names of its labels that are not empty."""

@@ -54,10 +54,11 @@ def main():
     args = parser.parse_args()
 
     start = start_of(SCENARIOS[args.scenario])
-    missing = [tool for tool in (*_TOOLS, start["window_manager"]) if shutil.which(tool) is None]
+    missing = [tool for tool in (*_TOOLS, start["window_manager"], *start.get("tools", ()))
+               if shutil.which(tool) is None]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not installed; end-to-end tests need an X "
-              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick: see "
+              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick, xclip: see "
               "install-deps.sh)")
         return args.skip_code
 

@@ -3,15 +3,17 @@ window manager of the session. Walks without it get the program alone under
 openbox."""
 
 
-def starts(arguments=None, cwd=None, window_manager="openbox"):
+def starts(arguments=None, cwd=None, window_manager="openbox", tools=()):
     """Marks a walk: arguments(path) and cwd(path) give the program's
     arguments and its working folder from the walk's function from file name
-    to full path."""
+    to full path; tools are the programs it needs beyond the X tools."""
     def mark(walk):
-        walk.start = {"arguments": arguments, "cwd": cwd, "window_manager": window_manager}
+        walk.start = {"arguments": arguments, "cwd": cwd, "window_manager": window_manager,
+                      "tools": tools}
         return walk
     return mark
 
 
 def start_of(walk):
-    return getattr(walk, "start", {"arguments": None, "cwd": None, "window_manager": "openbox"})
+    return getattr(walk, "start", {"arguments": None, "cwd": None, "window_manager": "openbox",
+                                   "tools": ()})

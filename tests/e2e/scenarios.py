@@ -6,6 +6,7 @@ import os
 import urllib.parse
 
 from checks import E2eFailure, expect_equal, wait_until
+from clipboard_scenarios import SCENARIOS as CLIPBOARD_SCENARIOS
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
 from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
@@ -208,6 +209,36 @@ def _one(nodes, what, test):
     return found[0]
 
 
+# Every control as a screen reader meets it: role, name, description (the
+# tool tip).
+_CONTROLS = [
+    ("tree", "Input files", "Drop Input Files Here!!"),
+    ("text", "Output file", "Output File"),
+    ("push button", "Move the selected file up", "Up"),
+    ("push button", "Move the selected file down", "Down"),
+    ("push button", "Sort the list ascending", "Sort"),
+    ("push button", "Remove the selected file", "Clear"),
+    ("text", "Default extension", "Default Extention"),
+    ("push button", "Merge the files into the output file", "Do Merge"),
+    ("combo box", "Separator mode", "Separate Mode"),
+    ("push button", "Exit Ravelox", "Exit"),
+    ("check box", "Overwrite the output file", "Overwrite"),
+    ("push button", "Clear the list and the output file", "Reset"),
+    ("push button", "Sort the list descending", "Sort"),
+]
+
+# The context menu's items, their keys, and the button each stands for.
+_MENU = [
+    ("Add Files…", "Ins", None),
+    ("Move Up", "Alt+Up", "Move the selected file up"),
+    ("Move Down", "Alt+Down", "Move the selected file down"),
+    ("Sort Ascending", "", "Sort the list ascending"),
+    ("Sort Descending", "", "Sort the list descending"),
+    ("Remove", "Del", "Remove the selected file"),
+    ("Clear List", "", "Clear the list and the output file"),
+]
+
+
 def accessibility(win, path, screenshots):
     frame = win.accessible_tree()
     os.makedirs(screenshots, exist_ok=True)
@@ -215,9 +246,10 @@ def accessibility(win, path, screenshots):
         json.dump(frame, file, ensure_ascii=False, indent=1)
     expect_equal("role of the window", frame["role"], "frame")
     nodes = list(descendants(frame))
+    controls = [(n["role"], n["name"], n["description"]) for n in frame["children"]
+                if n["role"] != "label"]
+    expect_equal("the controls in tab order: role, name, description", controls, _CONTROLS)
 
-    listed = _one(nodes, "named 'Input files'", lambda n: n["name"] == "Input files")
-    expect_equal("description of the list", listed["description"], "Drop Input Files Here!!")
     for label, name, role in (("出　力", "Output file", "text"),
                               ("拡張子", "Default extension", "text")):
         box = _one(nodes, f"named {name!r}", lambda n: n["name"] == name and n["role"] == role)
@@ -230,11 +262,32 @@ def accessibility(win, path, screenshots):
         node = _one(nodes, f"labels {label!r}", lambda n: n["role"] == "label" and n["name"] == label)
         if not _relation(node, "label-for"):
             raise E2eFailure(f"the label {label!r} labels nothing")
-    buttons = sorted(n["name"] for n in nodes if n["role"] == "push button")
-    expect_equal("names of the buttons", buttons, sorted([
-        "Up", "Down", "Sort ascending", "Sort descending", "Remove the selected file",
-        "Do Merge", "Exit", "Reset"]))
-    _one(nodes, "the check box '上書'", lambda n: n["role"] == "check box" and n["name"] == "上書")
+
+    # With one file the menu's items are enabled as their buttons are; a
+    # screen reader finds the open menu among the application's children
+    # and hears each item that Down moves to (disabled ones are passed).
+    win.drop(files=[path("a.txt")])
+    win.keys_into(win.id, "shift+F10")
+    menu = win.atspi_action("menu", "10")
+    if menu is None:
+        raise E2eFailure("no open menu among the application's children over AT-SPI")
+    win.screenshot(os.path.join(screenshots, "accessibility-menu.png"))
+    expect_equal("the menu's parent and place in it", (menu["parent"], menu["index_in_parent"]),
+                 ("application", menu["index"]))
+    buttons = {n["name"]: n["enabled"] for n in descendants(win.accessible_tree())
+               if n["role"] == "push button"}
+    expect_equal("the menu's items: name, key, enabled",
+                 [(item["name"], item["key"], item["enabled"]) for item in menu["items"]],
+                 [(name, key, button is None or buttons[button]) for name, key, button in _MENU])
+    if [item["role"] for item in menu["items"]] != ["menu item"] * len(_MENU):
+        raise E2eFailure(f"the menu's items have the roles {menu['items']!r}")
+    heard = win.focus_events(lambda: win.keys("Down", "Down", "Down", "Down"))
+    expect_equal("the items that gained the focus with Down", heard, [
+        {"role": "menu item", "name": name}
+        for name in ("Add Files…", "Remove", "Clear List", "Add Files…")])
+    win.keys("Escape")
+    wait_until("the menu to leave the application's children",
+               lambda: win.atspi_action("menu", "0", timeout=0) is None, timeout=5)
 
     win.click("CmdExit")
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
@@ -246,7 +299,8 @@ FUSE_SCENARIOS = set(DEAD_MOUNT_SCENARIOS)
 
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
                            "missing_engine", "command_line", "stop_inside_a_file",
-                           *FOCUS_SCENARIOS}
+                           "accessible_merge",
+                           *FOCUS_SCENARIOS, *CLIPBOARD_SCENARIOS}
 
 SCENARIOS = {
     "window": window,
@@ -261,6 +315,7 @@ SCENARIOS = {
     **COMMAND_LINE_SCENARIOS,
     **DEAD_MOUNT_SCENARIOS,
     **FOCUS_SCENARIOS,
+    **CLIPBOARD_SCENARIOS,
 }
 
 

@@ -47,6 +47,7 @@ class XSession:
         and the toolkit serves the AT-SPI tree on it."""
         self.workdir = workdir
         self.window_manager = window_manager
+        self._accessibility = accessibility
         self.display = None
         self._processes = []
         home = os.path.join(workdir, "home")
@@ -73,6 +74,8 @@ class XSession:
     def __enter__(self):
         try:
             self._start_server()
+            if self._accessibility:
+                self._keep_accessibility_bus_in_session()
             self._start_window_manager()
         except BaseException:
             self.stop()
@@ -152,6 +155,15 @@ class XSession:
                 os.close(announce)
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
+
+    def _keep_accessibility_bus_in_session(self):
+        # The session bus starts the accessibility bus on demand, in the
+        # environment it was given: without a runtime folder the bus's socket
+        # falls back to ~/.cache/at-spi/bus, which every other session of
+        # the same user on the machine shares, and replaces as it starts.
+        if shutil.which("dbus-update-activation-environment"):
+            self.run("dbus-update-activation-environment", f"DISPLAY={self.display}",
+                     f"XDG_RUNTIME_DIR={self.runtime}")
 
     def _read_display_number(self, ready, server, timeout=15):
         # Xvfb picks an unused display itself and writes its number once it

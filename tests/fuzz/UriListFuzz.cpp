@@ -62,9 +62,13 @@ bool isLocalHost(const QByteArray &host) {
 // The bytes that a line names, when it is a well-formed file: URI of a
 // local file: an absolute path after "file:" or after "file://" and a local
 // host, with no fragment, no raw control characters, and escapes of two hex
-// digits each that give neither a NUL nor a slash. Spaces and tabs around
-// the URI, and the CR of a CR LF ending, do not belong to it.
-std::optional<QByteArray> namedBytes(const QByteArray &listLine) {
+// digits each that give neither a NUL nor a slash, of at most the longest
+// path's length once decoded. Spaces and tabs around the URI, and the CR of
+// a CR LF ending, do not belong to it; nor does a NUL that ends the list.
+std::optional<QByteArray> namedBytes(QByteArray listLine, bool lastLine) {
+    if (lastLine && listLine.endsWith('\0')) {
+        listLine.chop(1);
+    }
     const QByteArray line = withoutSurroundingBlanks(listLine);
     if (!line.toLower().startsWith("file:")) {
         return std::nullopt;
@@ -97,6 +101,9 @@ std::optional<QByteArray> namedBytes(const QByteArray &listLine) {
         }
         bytes.append(static_cast<char>(high * 16 + low));
         i += 2;
+    }
+    if (bytes.size() > UriList::kLongestPath) {
+        return std::nullopt;
     }
     return bytes;
 }
@@ -133,13 +140,17 @@ void checkList(const QByteArray &list) {
     // Line by line: every path comes from one line, in list order, and each
     // line gives a path only if it names a local file, and then its bytes.
     Paths fromLines;
-    for (const QByteArray &line : list.split('\n')) {
-        const Paths ofLine = pathsOf(line);
+    const QByteArrayList lines = list.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const bool last = i + 1 == lines.size();
+        // A NUL is no part of the list only at its very end.
+        const Paths ofLine = pathsOf(last || !line.endsWith('\0') ? line : line + "\n");
         PROPERTY(ofLine.size() <= 1);
         if (ofLine.empty()) {
             continue;
         }
-        const std::optional<QByteArray> named = namedBytes(line);
+        const std::optional<QByteArray> named = namedBytes(line, last);
         PROPERTY(named.has_value());
         PROPERTY(PathCodec::encode(QStringView(ofLine.front())) == *named);
         fromLines.push_back(ofLine.front());
@@ -151,11 +162,17 @@ void checkList(const QByteArray &list) {
     }
 }
 
-// Any absolute path without a NUL has a URI, whatever its bytes.
+// Any absolute path without a NUL that the system could take has a URI,
+// whatever its bytes; a longer one has none.
 void checkPathBytes(const QByteArray &input) {
     QByteArray bytes = "/" + input;
     bytes.replace('\0', "");
-    checkFileUri(PathCodec::decode(bytes).toStdU16String());
+    const std::u16string path = PathCodec::decode(bytes).toStdU16String();
+    if (bytes.size() > UriList::kLongestPath) {
+        PROPERTY(UriList::fileUri(path).isEmpty());
+        return;
+    }
+    checkFileUri(path);
 }
 
 } // namespace

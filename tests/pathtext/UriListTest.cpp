@@ -71,6 +71,8 @@ private slots:
                           "file:///w/e\tf\nfile:///w/ok\t\r\n")
             << QStringList{"/w/ok"};
         QTest::newRow("fragment") << QByteArray("file:///w/a#frag") << QStringList{};
+        QTest::newRow("a NUL that ends the data")
+            << QByteArray("file:///w/a\r\nfile:///w/b\0", 25) << QStringList{"/w/a", "/w/b"};
         QTest::newRow("no URIs at all") << QByteArray("plain words\n") << QStringList{};
     }
 
@@ -119,6 +121,34 @@ private slots:
         QCOMPARE(pathsOf(list), paths);
     }
 
+    // A path longer than any the system takes is skipped like a malformed
+    // URI, counted in its decoded bytes; a line of megabytes is no row.
+    void longestPath_data() {
+        QTest::addColumn<QByteArray>("uri");
+        QTest::addColumn<bool>("taken");
+        const qsizetype longest = UriList::kLongestPath;
+        QTest::newRow("longest") << "file:///" + QByteArray(longest - 1, 'a') << true;
+        QTest::newRow("one byte longer") << "file:///" + QByteArray(longest, 'a') << false;
+        QTest::newRow("longest in escapes")
+            << "file:///" + QByteArray("%41").repeated(longest - 1) << true;
+        QTest::newRow("one escape longer")
+            << "file:///" + QByteArray("%41").repeated(longest) << false;
+        QTest::newRow("longest in two-byte characters")
+            << "file:///" + QByteArray("\xC3\xA9").repeated((longest - 1) / 2) << true;
+        QTest::newRow("8 MiB") << "file:///" + QByteArray(8 << 20, 'a') << false;
+    }
+
+    void longestPath() {
+        QFETCH(QByteArray, uri);
+        QFETCH(bool, taken);
+        const auto paths = UriList::localFilePaths(uri + "\r\nfile:///w/next\r\n", kHost);
+        QCOMPARE(paths.size(), taken ? 2U : 1U);
+        QVERIFY(paths.back() == u"/w/next");
+        if (taken) {
+            QCOMPARE(PathCodec::encode(QStringView(paths.front())).size(), UriList::kLongestPath);
+        }
+    }
+
     void unknownHostNameMatchesNoHost() {
         QCOMPARE(pathsOf("file://deskhost/w/a\nfile:///w/b", QString()), QStringList{"/w/b"});
     }
@@ -147,6 +177,7 @@ private slots:
         QTest::newRow("empty") << QString();
         QTest::newRow("NUL") << QString::fromUtf16(u"/w/a\0b", 6);
         QTest::newRow("lone high surrogate") << QString::fromUtf16(u"/w/\xD800", 4);
+        QTest::newRow("longer than any path") << "/" + QString(UriList::kLongestPath, 'a');
     }
 
     void fileUriRefusesWhatNoUriCarries() {

@@ -1,7 +1,8 @@
 # The program's answers that need no display: --help and --version on
 # standard output, a wrong option on standard error with status 2, and a
 # failed write of the help as a failure. Run with no display of any kind, so
-# that a window, or Qt itself, would end the program otherwise.
+# that a window, or Qt itself, would end the program otherwise. And what it
+# says when it needs a display and there is none: one line, status 1.
 #
 #   cmake -DPROGRAM=<ravelox> -P CheckWithoutDisplay.cmake
 
@@ -50,6 +51,27 @@ foreach(wrong "--bogus;unrecognized option '--bogus'" "-q;invalid option -- 'q'"
     expect_start("${option}'s complaint" "${refused_err}"
                  "ravelox: ${complaint}\n${usage}\nTry 'ravelox --help'")
 endforeach()
+
+# No display at all, or one that no server answers: Qt finds no platform
+# that can start. Its own text blames the installation and aborts.
+run_bare(nodisplay some-file)
+if(NOT nodisplay_status STREQUAL "1" OR NOT nodisplay_err STREQUAL "ravelox: cannot open display\n")
+    fail("without a display: status ${nodisplay_status}, standard error '${nodisplay_err}'")
+endif()
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+            --unset=WAYLAND_SOCKET DISPLAY=:65000 ${PROGRAM} some-file
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+if(NOT status STREQUAL "1" OR NOT err STREQUAL "ravelox: cannot open display :65000\n")
+    fail("with a display no server answers: status ${status}, standard error '${err}'")
+endif()
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM ${PROGRAM} -platform no-such-platform
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+if(NOT status STREQUAL "1" OR NOT err MATCHES "^ravelox: cannot open display: Qt has no platform plugin \"no-such-platform\"\n$")
+    fail("with a platform that does not exist: status ${status}, standard error '${err}'")
+endif()
 
 if(EXISTS /dev/full)
     execute_process(

@@ -4,8 +4,12 @@
 
 #include "PathCodec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
 #include <vector>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
@@ -41,6 +45,8 @@ private slots:
     void parse_data();
     void parse();
     void refusalTellsHowToGetHelp();
+    void listTextIsTheNameAsTheSystemResolvesIt_data();
+    void listTextIsTheNameAsTheSystemResolvesIt();
     void helpAndVersionReadAsGnuOnes();
 };
 
@@ -96,6 +102,17 @@ void CommandLineTest::parse_data() {
                           ":3",          "-style=Fusion", "-reverse",  "-qmljsdebugger=port:1",
                           "-stylesheet", "s.qss"}
         << QByteArrayList{f + "/b"} << QByteArray();
+    QTest::newRow("the X11 options that Qt reads")
+        << QByteArrayList{"-title", "T",       "-icon",   "i.png",        "-visual",
+                          "33",     "-nograb", "-dograb", "-testability", "b"}
+        << f << A::Run << 0
+        << QByteArrayList{"ravelox", "-title", "T",       "-icon",   "i.png",
+                          "-visual", "33",     "-nograb", "-dograb", "-testability"}
+        << QByteArrayList{f + "/b"} << QByteArray();
+    QTest::newRow("a session given with =, in the form Qt reads")
+        << QByteArrayList{"-session=1a2b", "b", "--session=c=d", "--session", "e"} << f << A::Run
+        << 0 << QByteArrayList{"ravelox", "-session", "1a2b", "--session", "c=d", "--session", "e"}
+        << QByteArrayList{f + "/b"} << QByteArray();
     QTest::newRow("a Qt option's value that looks like an option")
         << QByteArrayList{"-qwindowtitle", "--help"} << f << A::Run << 0
         << QByteArrayList{"ravelox", "-qwindowtitle", "--help"} << none << QByteArray();
@@ -106,7 +123,7 @@ void CommandLineTest::parse_data() {
     QTest::newRow("a lone hyphen is a file")
         << QByteArrayList{"-"} << f << A::Run << 0 << QByteArrayList{"ravelox"}
         << QByteArrayList{f + "/-"} << QByteArray();
-    QTest::newRow("relative, byte for byte, nothing cleaned")
+    QTest::newRow("relative, byte for byte, joined untidied")
         << QByteArrayList{"../x/./b\xff.txt", "sub//c", "\x93\xfa.mp4", "/abs/\x80/d"} << f
         << A::Run << 0 << QByteArrayList{"ravelox"}
         << QByteArrayList{f + "/../x/./b\xff.txt", f + "/sub//c", f + "/\x93\xfa.mp4",
@@ -148,11 +165,58 @@ void CommandLineTest::parse() {
         reachedQt.append(QByteArray(qt[i]));
     }
     QCOMPARE(reachedQt, toQt);
-    QByteArrayList reachedList;
-    for (const std::u16string &file : line.files()) {
-        reachedList.append(PathCodec::encode(QStringView(file)));
-    }
-    QCOMPARE(reachedList, files);
+    QCOMPARE(QByteArrayList(line.fileNames().begin(), line.fileNames().end()), files);
+}
+
+// In a real folder: % stands for it, with sub/deep in it, a link to
+// sub/deep and a file.
+void CommandLineTest::listTextIsTheNameAsTheSystemResolvesIt_data() {
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("a missing file") << QByteArray("missing.bin") << QByteArray("%/missing.bin");
+    QTest::newRow("./x") << QByteArray("./a.bin") << QByteArray("%/a.bin");
+    QTest::newRow("x/../y") << QByteArray("sub/../a.bin") << QByteArray("%/a.bin");
+    QTest::newRow("repeated slashes and dots")
+        << QByteArray("sub//.//deep///./a.bin") << QByteArray("%/sub/deep/a.bin");
+    QTest::newRow("//") << QByteArray("//") << QByteArray("/");
+    QTest::newRow("// before a name") << QByteArray("//%/a.bin") << QByteArray("%/a.bin");
+    QTest::newRow("the root's parent") << QByteArray("/../..//%/a.bin") << QByteArray("%/a.bin");
+    QTest::newRow("a linked folder followed by ..")
+        << QByteArray("link/../a.bin") << QByteArray("%/sub/a.bin");
+    QTest::newRow("a link kept as named") << QByteArray("link/a.bin") << QByteArray("%/link/a.bin");
+    QTest::newRow("two levels up from a linked folder")
+        << QByteArray("link/../../a.bin") << QByteArray("%/a.bin");
+    QTest::newRow(".. after a missing folder stays")
+        << QByteArray("none/./../a.bin") << QByteArray("%/none/../a.bin");
+    QTest::newRow(".. after a file stays")
+        << QByteArray("file.bin/../a.bin") << QByteArray("%/file.bin/../a.bin");
+    QTest::newRow("a final slash asks for a folder")
+        << QByteArray("file.bin//") << QByteArray("%/file.bin/");
+    QTest::newRow("a final dot asks for a folder") << QByteArray("sub/.") << QByteArray("%/sub/");
+    QTest::newRow("a final .. leads to a folder")
+        << QByteArray("sub/deep/..") << QByteArray("%/sub");
+}
+
+void CommandLineTest::listTextIsTheNameAsTheSystemResolvesIt() {
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, text);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The folder as the kernel names it, as getcwd() gives it.
+    const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
+    QVERIFY(QDir(dir.path()).mkpath("sub/deep"));
+    QVERIFY(::symlink("sub/deep", (folder + "/link").constData()) == 0);
+    QFile file(QFile::decodeName(folder + "/file.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+
+    Arguments argv({argument.replace('%', folder)});
+    CommandLine line = CommandLine::parse(argv.count(), argv.values(), folder);
+    QCOMPARE(line.action(), CommandLine::Action::Run);
+    QCOMPARE(line.fileNames().size(), 1U);
+    const std::u16string listText = CommandLine::listText(line.fileNames().front());
+    QCOMPARE(PathCodec::encode(QStringView(listText)), text.replace('%', folder));
 }
 
 void CommandLineTest::refusalTellsHowToGetHelp() {

@@ -332,7 +332,9 @@ void WindowListMenuTest::pasteAddsCopiedFilesAsADrop_data() {
                                << QStringList{};
     QTest::newRow("web addresses only")
         << "text/uri-list" << QByteArray("https://example.org/a.txt\r\n") << 1 << QStringList{"b"}
-        << QStringList{};
+        << QStringList{"Illegal Dropped Files"};
+    QTest::newRow("an empty file list") << gnome << QByteArray("copy\n") << 0 << QStringList{}
+                                        << QStringList{"Illegal Dropped Files"};
     QTest::newRow("an empty clipboard")
         << QString() << QByteArray() << 0 << QStringList{} << QStringList{};
 }

@@ -1,0 +1,36 @@
+#include "CopiedFiles.h"
+
+#include "UriList.h"
+
+#include <QMimeData>
+
+std::optional<std::vector<std::u16string>> CopiedFiles::paths(const QMimeData *data,
+                                                              QStringView localHostName) {
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    const bool gnome = data->hasFormat(kGnomeMimeType);
+    const bool uriList = data->hasFormat(UriList::kMimeType);
+    if (!gnome && !uriList) {
+        return std::nullopt;
+    }
+    if (gnome) {
+        std::vector<std::u16string> files =
+            gnomeListPaths(data->data(kGnomeMimeType), localHostName);
+        if (!files.empty() || !uriList) {
+            return files;
+        }
+    }
+    return UriList::localFilePaths(data->data(UriList::kMimeType), localHostName);
+}
+
+std::vector<std::u16string> CopiedFiles::gnomeListPaths(QByteArrayView copied,
+                                                        QStringView localHostName) {
+    // The action line ends like the others, in LF or CR LF; what it says
+    // does not matter, as nothing is ever moved.
+    const qsizetype actionEnd = copied.indexOf('\n');
+    if (actionEnd < 0) {
+        return {};
+    }
+    return UriList::localFilePaths(copied.sliced(actionEnd + 1), localHostName);
+}
