@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <span>
 
-DirectoryTestBatch::DirectoryTestBatch(const std::vector<std::u16string> &texts,
-                                       std::size_t first)
+DirectoryTestBatch::DirectoryTestBatch(const std::vector<std::u16string> &texts, std::size_t first)
     : texts_(&texts), first_(first),
-      answers_(first < texts.size() ? texts.size() - first : 0, DirectoryTest::CannotBeExamined) {
-}
+      answers_(first < texts.size() ? texts.size() - first : 0, DirectoryTest::CannotBeExamined) {}
 
 bool DirectoryTestBatch::encodeChunk(std::size_t index) {
     const std::lock_guard lock(lentMutex_);

@@ -35,7 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 } // namespace
 
 FileSystemWorker::FileSystemWorker(QWidget *window) : window_(window) {}
@@ -126,7 +125,8 @@ std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,
             return batch.size();
         }
         shared->wake = [&loop] {
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         };
     }
     std::size_t seen = shared->done.load(std::memory_order_acquire);

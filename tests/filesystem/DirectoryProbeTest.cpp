@@ -148,8 +148,8 @@ private slots:
         QTest::newRow("a loop of links") << f + "loop" << DirectoryTest::CannotBeExamined;
         QTest::newRow("a name too long")
             << f + QByteArray(300, 'n') << DirectoryTest::CannotBeExamined;
-        QTest::newRow("a NUL byte") << f + QByteArray("file.txt\0x", 10)
-                                    << DirectoryTest::DoesNotExist;
+        QTest::newRow("a NUL byte")
+            << f + QByteArray("file.txt\0x", 10) << DirectoryTest::DoesNotExist;
         QTest::newRow("a FIFO") << f + "fifo" << DirectoryTest::NotADirectory;
     }
     void failures() {

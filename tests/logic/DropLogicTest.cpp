@@ -245,8 +245,7 @@ private slots:
                                                    {u'x', DirectoryTest::CannotBeExamined}};
         for (const QString &answer : answers) {
             const qsizetype at = answer.lastIndexOf(u'=');
-            w->platform.setDirectoryTest(toU16(answer.first(at)),
-                                         kinds.at(answer.at(at + 1)));
+            w->platform.setDirectoryTest(toU16(answer.first(at)), kinds.at(answer.at(at + 1)));
         }
         drop(dropped);
         QCOMPARE(toQt(w->platform.messages()), messages);
@@ -264,8 +263,7 @@ private slots:
         QTest::addColumn<QString>("cancelAt");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("in the first batch")
-            << "/w/Data" << QStringList{} << QStringList{"/w/b"};
+        QTest::newRow("in the first batch") << "/w/Data" << QStringList{} << QStringList{"/w/b"};
         QTest::newRow("after a message box")
             << "/w/hang" << QStringList{"/w/Data is folder, ignored."}
             << QStringList{"/w/a", "/w/b"};

@@ -134,9 +134,9 @@ void WindowListTest::foldersAreRefusedOneByOne_data() {
     QTest::newRow("a folder between two files")
         << QStringList{"b.txt", "folder", "a.txt"} << QStringList{"a.txt", "b.txt"}
         << QStringList{"folder", " is folder, ignored."};
-    QTest::newRow("folders only")
-        << QStringList{"folder", "other folder"} << QStringList{}
-        << QStringList{"folder", " is folder, ignored.", "other folder", " is folder, ignored."};
+    QTest::newRow("folders only") << QStringList{"folder", "other folder"} << QStringList{}
+                                  << QStringList{"folder", " is folder, ignored.", "other folder",
+                                                 " is folder, ignored."};
     QTest::newRow("gone, and a file taken for a folder")
         << QStringList{"gone.txt", "b.txt", "a.txt/x", "a.txt"} << QStringList{"a.txt", "b.txt"}
         << QStringList{"gone.txt", " does not exist, ignored.", "a.txt/x",
