@@ -17,14 +17,17 @@ packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick python3
     # drawing the button pictures and icons, and checking them
     python3-pil
-    # the focus coming back after a box, under a second window manager
-    xfwm4
+    # the focus coming back after a box, under a second window manager, and
+    # kept by a program that stamps no user time on its window (xclock)
+    xfwm4 x11-apps
     # a file manager's copied files served on the X clipboard
     xclip
     # a mount that stops answering: a FUSE passthrough
     fuse3 python3-fusepy
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
+    # a mount that stops answering, for the merge's check of its output
+    fuse3 python3-fusepy
     # packaging checks
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # the installed program started on a headless Wayland compositor

@@ -1,5 +1,6 @@
 #include "ActivationReclaim.h"
 
+#include "WindowActivation.h"
 #include "XcbAtom.h"
 
 #include <QApplication>
@@ -7,22 +8,19 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
 // Longer than any window manager takes to answer a closed box; short enough
 // that a later change is the user's own doing.
 constexpr std::chrono::seconds kWatchFor{1};
-// Long enough for the manager to have handled the box's unmapping.
+// Long enough for the manager to have handled the box's unmapping, and
+// sooner than a user turns to another program once a box has closed.
 constexpr std::chrono::milliseconds kLookAgainAfter{200};
 
 } // namespace
@@ -32,26 +30,27 @@ void ActivationReclaim::watch(QWidget *window) {
     if (x11 == nullptr || x11->connection() == nullptr || window->windowHandle() == nullptr) {
         return;
     }
-    const xcb_atom_t activeWindow = XcbAtom::intern(x11->connection(), "_NET_ACTIVE_WINDOW");
+    xcb_connection_t *connection = x11->connection();
+    const xcb_atom_t activeWindow = XcbAtom::intern(connection, "_NET_ACTIVE_WINDOW");
     if (activeWindow == XCB_ATOM_NONE) {
         return;
     }
-    auto *reclaim = new ActivationReclaim(window, x11->connection(), activeWindow);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto *reclaim = new ActivationReclaim(window, root, activeWindow);
     QCoreApplication::instance()->installNativeEventFilter(reclaim);
     QTimer::singleShot(kLookAgainAfter, reclaim, [reclaim] { reclaim->askAgainIfLost(); });
     QTimer::singleShot(kWatchFor, reclaim, [reclaim] { reclaim->end(); });
 }
 
-ActivationReclaim::ActivationReclaim(QWidget *window, void *connection,
+ActivationReclaim::ActivationReclaim(QWidget *window, std::uint32_t root,
                                      std::uint32_t activeWindowAtom)
-    : QObject(window), connection_(connection), window_(static_cast<uint32_t>(window->winId())),
+    : QObject(window), window_(static_cast<std::uint32_t>(window->winId())), root_(root),
       activeWindowAtom_(activeWindowAtom) {
-    auto *x = static_cast<xcb_connection_t *>(connection_);
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    since_.start();
 }
 
 // Qt watches the root window's properties, so the manager's change of the
-// active window passes through here, stamped by the server.
+// active window passes through here.
 bool ActivationReclaim::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
     if (ended_ || eventType != "xcb_generic_event_t") {
         return false;
@@ -64,64 +63,48 @@ bool ActivationReclaim::nativeEventFilter(const QByteArray &eventType, void *mes
     if (change->window != root_ || change->atom != activeWindowAtom_) {
         return false;
     }
-    // The next box of the program may be the one made active. A manager may
-    // grant the window's own request first and only then finish the box's
-    // close by handing the focus on, so the watch lasts its whole while; a
-    // moment with no active window is passed over.
-    const std::uint32_t active = activeWindow();
-    if (active != XCB_NONE && !isOwnWindow(active)) {
-        ask(change->time);
+    // The next box of the program may be the one made active, and a manager
+    // may grant the window's own request before it finishes the box's close;
+    // a moment with no active window is passed over.
+    const std::uint32_t active = WindowActivation::activeWindowId();
+    if (active != XCB_NONE && !WindowActivation::isOwnWindow(active)) {
+        anotherProgramActive(active);
     }
     return false;
 }
 
-bool ActivationReclaim::isOwnWindow(std::uint32_t id) {
-    const QWindowList windows = QGuiApplication::allWindows();
-    return id != XCB_NONE && std::any_of(windows.begin(), windows.end(), [id](QWindow *window) {
-               return window->handle() != nullptr && window->winId() == id;
-           });
-}
-
-std::uint32_t ActivationReclaim::activeWindow() const {
-    auto *connection = static_cast<xcb_connection_t *>(connection_);
-    const auto cookie =
-        xcb_get_property(connection, 0, root_, activeWindowAtom_, XCB_ATOM_WINDOW, 0, 1);
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
-    std::uint32_t active = XCB_NONE;
-    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
-        std::memcpy(&active, xcb_get_property_value(reply), sizeof active);
+void ActivationReclaim::anotherProgramActive(std::uint32_t active) {
+    const bool handedOver = !WindowActivation::usedSinceLastInput(active) &&
+                            std::chrono::milliseconds(since_.elapsed()) < kLookAgainAfter;
+    if (handedOver) {
+        ask();
     }
-    std::free(reply);
-    return active;
+    end();
 }
 
-void ActivationReclaim::ask(std::uint32_t time) {
-    auto *connection = static_cast<xcb_connection_t *>(connection_);
+void ActivationReclaim::ask() {
     // A box that opened meanwhile keeps the keyboard until it closes.
     QWidget *modal = QApplication::activeModalWidget();
-    const auto target = modal != nullptr ? static_cast<xcb_window_t>(modal->window()->winId())
-                                         : static_cast<xcb_window_t>(window_);
-    constexpr uint32_t kFromApplication = 1;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = target;
-    event.type = activeWindowAtom_;
-    event.data.data32[0] = kFromApplication;
-    event.data.data32[1] = time;
-    xcb_send_event(connection, 0, root_,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
+    WindowActivation::requestById(
+        modal != nullptr ? static_cast<std::uint32_t>(modal->window()->winId()) : window_);
 }
 
-// Qt's own request was not granted and no hand-over came to stamp a new one:
-// the request goes out with no time of its own, which the manager takes as
-// now.
+// The window's own request was not granted and no other program came
+// forward: the manager is asked once more, with the same time.
 void ActivationReclaim::askAgainIfLost() {
-    if (!ended_ && !isOwnWindow(activeWindow())) {
-        ask(XCB_CURRENT_TIME);
+    const std::uint32_t active = WindowActivation::activeWindowId();
+    if (ended_ || WindowActivation::isShownOwnWindow(active)) {
+        return;
     }
+    if (active != XCB_NONE && !WindowActivation::isOwnWindow(active)) {
+        // Made active before the watch began.
+        if (!WindowActivation::usedSinceLastInput(active)) {
+            ask();
+        }
+        end();
+        return;
+    }
+    ask();
 }
 
 void ActivationReclaim::end() {

@@ -1,12 +1,16 @@
 // For a moment after a box has closed, watches which window an X11 window
-// manager makes active. Should it hand the focus to another program, the
-// window asks for it back, stamped with the time of that hand-over: a request
-// stamped earlier, such as Qt's own (the time of the last key or click it
-// saw), is older than the hand-over, and the X server ignores a focus change
-// older than the last one.
+// manager makes active. A manager may hand the focus on to another program
+// when the box goes away, after the window's own request or before it.
+// The watch ends as soon as another program becomes active: from then on
+// the focus is where the user puts it. Before it ends, the window asks once
+// to be active again, stamped like every request of the program with the
+// time of the user's last input to it, unless the user has turned to that
+// program: its user time is later than that input, or, for a program that
+// stamps none, the change came later than a manager's answer to the close.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <cstdint>
@@ -25,16 +29,15 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    ActivationReclaim(QWidget *window, void *connection, std::uint32_t activeWindowAtom);
-    std::uint32_t activeWindow() const;
-    static bool isOwnWindow(std::uint32_t id);
-    void ask(std::uint32_t time);
+    ActivationReclaim(QWidget *window, std::uint32_t root, std::uint32_t activeWindowAtom);
+    void ask();
     void askAgainIfLost();
     void end();
+    void anotherProgramActive(std::uint32_t active);
 
-    void *connection_;
     std::uint32_t window_;
     std::uint32_t root_;
     std::uint32_t activeWindowAtom_;
     bool ended_ = false;
+    QElapsedTimer since_;
 };

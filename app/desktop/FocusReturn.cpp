@@ -1,6 +1,7 @@
 #include "FocusReturn.h"
 
 #include "ActivationReclaim.h"
+#include "WindowActivation.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -19,32 +20,45 @@ QWidget *FocusReturn::owner() const {
 }
 
 bool FocusReturn::eventFilter(QObject *watched, QEvent *event) {
-    // A hide by the window system (the box minimised with its owner) is no
-    // close.
-    if (watched != box_ || event->spontaneous()) {
+    QWidget *window = watched == box_ ? owner() : nullptr;
+    if (window == nullptr || !window->isVisible()) {
         return false;
     }
-    QWidget *window = owner();
-    if (window == nullptr) {
+    // An active box that the program hides gives up being active first,
+    // while it is still on the screen: the owner asks then, so that the
+    // manager has made it active before it sees the box go and has no focus
+    // to hand on. The user clicking elsewhere leaves the box shown.
+    if (event->type() == QEvent::WindowDeactivate && box_->isHidden()) {
+        if (WindowActivation::programActive()) {
+            activateOwner(window);
+        }
+        return false;
+    }
+    // A hide by the window system (the box minimised with its owner) is no
+    // close.
+    if (event->spontaneous()) {
         return false;
     }
     if (event->type() == QEvent::Show) {
         focusAtOpen_ = window->focusWidget();
-    } else if (event->type() == QEvent::Hide && window->isVisible()) {
-        giveBack(window);
+    } else if (event->type() == QEvent::Hide) {
+        giveFocusBack(window);
     }
     return false;
 }
 
-void FocusReturn::giveBack(QWidget *window) {
+void FocusReturn::activateOwner(QWidget *window) {
+    ActivationReclaim::watch(window);
+    WindowActivation::releaseModalHold(box_);
+    WindowActivation::takeFocusWithin(window);
+    WindowActivation::request(window);
+}
+
+// Also when the box closed while the user was in another program: the
+// control is there when the user comes back.
+void FocusReturn::giveFocusBack(QWidget *window) {
     QWidget *focus = focusAtOpen_ ? focusAtOpen_.data() : window->focusWidget();
     if (focus != nullptr && focus->window() == window && focus->isEnabled()) {
         focus->setFocus(Qt::ActiveWindowFocusReason);
     }
-    // The box is unmapped by now, so the request reaches the window manager
-    // after the close; some managers grant it at once, others hand the
-    // focus to another program first.
-    ActivationReclaim::watch(window);
-    window->raise();
-    window->activateWindow();
 }

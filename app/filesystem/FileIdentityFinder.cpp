@@ -1,16 +1,18 @@
 #include "FileIdentityFinder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr long kOverlayMagic = 0x794c7630;
+constexpr int kCapSysAdmin = 21;
 
 QByteArray readWhole(const char *path) {
     QByteArray text;
@@ -26,6 +28,29 @@ QByteArray readWhole(const char *path) {
     return text;
 }
 
+// The kernel lets only CAP_SYS_ADMIN in the first user namespace read
+// trusted.* attributes; others read none, as if there were none.
+bool readsTrustedAttributes() {
+    const QByteArray status = readWhole("/proc/self/status");
+    const qsizetype at = status.indexOf("\nCapEff:");
+    if (at < 0) {
+        return false;
+    }
+    const qsizetype end = status.indexOf('\n', at + 1);
+    bool read = false;
+    const qulonglong effective =
+        status.mid(at + 8, end < 0 ? -1 : end - at - 8).trimmed().toULongLong(&read, 16);
+    const QList<QByteArray> uidMap = readWhole("/proc/self/uid_map").simplified().split(' ');
+    const bool firstNamespace =
+        uidMap.size() == 3 && uidMap[0] == "0" && uidMap[1] == "0" && uidMap[2] == "4294967295";
+    return read && (effective >> kCapSysAdmin & 1) != 0 && firstNamespace;
+}
+
+// Unknown counts as on: metacopy files are then looked for.
+bool metacopyIsDefault() {
+    return !readWhole("/sys/module/overlay/parameters/metacopy").startsWith('N');
+}
+
 // A path too long for PATH_MAX is not found, as the kernel would not take it.
 QByteArray realPath(const QByteArray &path) {
     char real[PATH_MAX];
@@ -35,30 +60,49 @@ QByteArray realPath(const QByteArray &path) {
     return QByteArray(real);
 }
 
-bool onOverlay(const QByteArray &path) {
+// None when statfs cannot tell.
+std::optional<bool> onOverlay(const QByteArray &path) {
     struct statfs fs;
-    return ::statfs(path.constData(), &fs) == 0 && static_cast<long>(fs.f_type) == kOverlayMagic;
+    if (::statfs(path.constData(), &fs) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<long>(fs.f_type) == kOverlayMagic;
+}
+
+FileIdentity identityOf(const struct stat &st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::optional<FileIdentity> identityOf(const QByteArray &path, struct stat &st) {
     if (::stat(path.constData(), &st) != 0) {
         return std::nullopt;
     }
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                        static_cast<std::uint64_t>(st.st_ino)};
+    return identityOf(st);
+}
+
+bool isAbsent(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+QByteArray parentOf(const QByteArray &name) {
+    return name.first(std::max<qsizetype>(name.lastIndexOf('/'), 0));
 }
 
 } // namespace
 
 FileIdentityFinder::FileIdentityFinder()
-    : FileIdentityFinder(MountTable::parse(readWhole("/proc/self/mountinfo"))) {}
+    : FileIdentityFinder(MountTable::parse(readWhole("/proc/self/mountinfo")),
+                         readsTrustedAttributes(), metacopyIsDefault()) {}
 
-FileIdentityFinder::FileIdentityFinder(MountTable table) : table_(std::move(table)) {
+FileIdentityFinder::FileIdentityFinder(MountTable table, bool readsTrustedAttributes,
+                                       bool metacopyByDefault)
+    : table_(std::move(table)), readsTrusted_(readsTrustedAttributes),
+      metacopyByDefault_(metacopyByDefault) {
     table_.resolveLayers(realPath);
     for (const MountTable::Mount &mount : table_.mounts()) {
         for (const MountTable::Layer &layer : mount.layers) {
             struct stat st;
-            if (!layer.realPath.isEmpty() && ::stat(layer.realPath.constData(), &st) == 0) {
+            if (layer.found() && ::stat(layer.realPath.constData(), &st) == 0) {
                 layerDevices_.push_back(st.st_dev);
             }
         }
@@ -71,48 +115,281 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
     if (!file) {
         return std::nullopt;
     }
-    FileIdentities identities{*file, {}};
+    FileIdentities identities;
+    identities.file = *file;
+    identities.fileSystem = file->device;
     if (!table_.hasOverlays()) {
         return identities;
     }
-    const bool overlaid = onOverlay(path);
-    const bool mayBeInALayer =
-        std::find(layerDevices_.begin(), layerDevices_.end(), st.st_dev) != layerDevices_.end();
-    if (!overlaid && !mayBeInALayer) {
+    const std::optional<bool> overlaid = onOverlay(path);
+    if (!overlaid) {
+        identities.undecided = true;
         return identities;
     }
     const QByteArray real = realPathOf(path);
+    if (*overlaid) {
+        identities.overlay = overlayFileOf(real, st);
+        identities.fileSystem = identities.overlay->overlayDevice;
+        if (!real.isEmpty()) {
+            addLayerFiles(real, kStackDepth, identities.aliases);
+        }
+    }
     if (real.isEmpty()) {
         return identities;
     }
-    if (overlaid) {
-        addLayerFiles(real, kStackDepth, identities.aliases);
+    for (const MountTable::Mount &mount : table_.mounts()) {
+        for (const MountTable::Layer &layer : mount.layers) {
+            if (layer.found() && MountTable::holds(layer.realPath, real)) {
+                auto &overlays = layer.kind == MountTable::Layer::Kind::DataOnly
+                                     ? identities.dataLayerOf
+                                     : identities.layerOf;
+                overlays.push_back(mount.device);
+            }
+        }
     }
-    addMergedFiles(real, kStackDepth, identities.aliases);
+    const bool mayBeInALayer =
+        !identities.layerOf.empty() ||
+        std::find(layerDevices_.begin(), layerDevices_.end(), st.st_dev) != layerDevices_.end();
+    if (mayBeInALayer) {
+        addMergedFiles(real, *file, kStackDepth, identities.aliases);
+    }
     return identities;
 }
 
-void FileIdentityFinder::addLayerFiles(const QByteArray &realPath, int depth,
-                                       std::vector<FileIdentity> &files) {
-    for (const QByteArray &layerPath : table_.layerPaths(realPath)) {
+std::vector<FileIdentityFinder::LayerEntry>
+FileIdentityFinder::entriesOf(const MountTable::Mount &mount, const QByteArray &name) const {
+    std::vector<LayerEntry> entries;
+    for (const MountTable::Layer &layer : mount.layers) {
+        LayerEntry entry;
+        entry.layer = &layer;
+        if (layer.found()) {
+            entry.path = MountTable::inLayer(layer, name);
+            entry.error = ::lstat(entry.path.constData(), &entry.st) == 0 ? 0 : errno;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+OverlayFile FileIdentityFinder::overlayFileOf(const QByteArray &realPath, const struct stat &st) {
+    OverlayFile file;
+    file.inode = static_cast<std::uint64_t>(st.st_ino);
+    const MountTable::Mount *mount = realPath.isEmpty() ? nullptr : table_.mountOf(realPath);
+    if (mount == nullptr || !mount->overlay) {
+        // Nothing to go by: every other file system may hold its layers.
+        file.overlayDevice = static_cast<std::uint64_t>(st.st_dev);
+        file.layersKnown = false;
+        file.hasDataLayers = true;
+        file.dataKnown = false;
+        return file;
+    }
+    file.overlayDevice = mount->device;
+    addLayerDevices(*mount, kStackDepth, file);
+    const QByteArray name = MountTable::nameInLayers(*mount, realPath);
+    const std::vector<LayerEntry> entries = entriesOf(*mount, name);
+    file.hiddenLayerFiles = hiddenFiles(*mount, entries);
+    file.copiesUpFrom = copiedUpFrom(*mount, entries);
+    file.hasDataLayers = mount->dataLayers;
+    if (file.hasDataLayers) {
+        findDataFiles(*mount, name, file);
+    }
+    return file;
+}
+
+void FileIdentityFinder::addLayerDevices(const MountTable::Mount &mount, int depth,
+                                         OverlayFile &file) {
+    if (!mount.allLayersNamed) {
+        file.layersKnown = false;
+    }
+    for (const MountTable::Layer &layer : mount.layers) {
         struct stat st;
-        if (const auto file = identityOf(layerPath, st)) {
-            files.push_back(*file);
-            if (depth > 0 && onOverlay(layerPath)) {
-                addLayerFiles(realPathOf(layerPath), depth - 1, files);
+        if (!layer.found() || ::stat(layer.realPath.constData(), &st) != 0) {
+            file.layersKnown = false;
+            continue;
+        }
+        file.layerDevices.push_back(static_cast<std::uint64_t>(st.st_dev));
+        const std::optional<bool> stacked = onOverlay(layer.realPath);
+        if (stacked.value_or(true)) {
+            const MountTable::Mount *below = table_.mountOf(layer.realPath);
+            if (depth > 0 && stacked && below != nullptr && below->overlay) {
+                addLayerDevices(*below, depth - 1, file);
+            } else {
+                file.layersKnown = false;
             }
         }
     }
 }
 
-void FileIdentityFinder::addMergedFiles(const QByteArray &realPath, int depth,
-                                        std::vector<FileIdentity> &files) {
+std::vector<FileIdentity>
+FileIdentityFinder::hiddenFiles(const MountTable::Mount &mount,
+                                const std::vector<LayerEntry> &entries) const {
+    std::vector<FileIdentity> hidden;
+    bool hiding = false;
+    for (const LayerEntry &entry : entries) {
+        if (entry.layer->kind == MountTable::Layer::Kind::DataOnly || entry.error != 0) {
+            continue;
+        }
+        if (hiding) {
+            struct stat st;
+            if (const auto file = identityOf(entry.path, st)) {
+                hidden.push_back(*file);
+            }
+            continue;
+        }
+        // A folder, a whiteout or a link hides what lies below; a file
+        // hides it unless it is a metacopy, whose data may be below.
+        hiding = !S_ISREG(entry.st.st_mode) || isMetacopy(mount, entry.path) == false;
+    }
+    return hidden;
+}
+
+std::vector<FileIdentity> FileIdentityFinder::copiedUpFrom(const MountTable::Mount &mount,
+                                                           const std::vector<LayerEntry> &entries) {
+    std::vector<FileIdentity> files;
+    if (!mount.allLayersNamed) {
+        return files;
+    }
+    for (const LayerEntry &entry : entries) {
+        if (entry.layer->kind == MountTable::Layer::Kind::DataOnly) {
+            break;
+        }
+        if (entry.error == 0 && entry.layer->kind != MountTable::Layer::Kind::Upper &&
+            S_ISREG(entry.st.st_mode)) {
+            struct stat st;
+            if (const auto file = identityOf(entry.path, st)) {
+                files.push_back(*file);
+                if (onOverlay(entry.path).value_or(false)) {
+                    addLayerFiles(entry.path, kStackDepth, files);
+                }
+            }
+            break;
+        }
+        if (!isAbsent(entry.error)) {
+            break;
+        }
+    }
+    return files;
+}
+
+void FileIdentityFinder::findDataFiles(const MountTable::Mount &mount, QByteArray name,
+                                       OverlayFile &file) const {
+    file.dataKnown = false;
+    if (!readsTrusted_ && !mount.userXattr) {
+        return;
+    }
+    const QByteArray redirect =
+        mount.userXattr ? "user.overlay.redirect" : "trusted.overlay.redirect";
+    const QList<MountTable::Layer> &layers = mount.layers;
+    bool held = false;
+    bool absoluteName = false;
+    int redirects = 0;
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        const bool dataOnly = layers[i].kind == MountTable::Layer::Kind::DataOnly;
+        if (dataOnly && !absoluteName) {
+            break;
+        }
+        if (!layers[i].found()) {
+            return;
+        }
+        const QByteArray path = MountTable::inLayer(layers[i], name);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0) {
+            if (isAbsent(errno)) {
+                continue;
+            }
+            return;
+        }
+        held = true;
+        if (dataOnly) {
+            file.dataFiles.push_back(identityOf(st));
+            break;
+        }
+        const std::optional<bool> metacopy =
+            S_ISREG(st.st_mode) ? isMetacopy(mount, path) : std::optional(false);
+        if (!metacopy) {
+            return;
+        }
+        if (!*metacopy) {
+            break;
+        }
+        char target[PATH_MAX];
+        const ssize_t got =
+            ::lgetxattr(path.constData(), redirect.constData(), target, sizeof target);
+        if (got < 0 && errno != ENODATA) {
+            return;
+        }
+        if (got > 0) {
+            if (++redirects > kRedirectDepth) {
+                return;
+            }
+            const QByteArray to(target, got);
+            absoluteName = to.startsWith('/');
+            name = absoluteName ? to : parentOf(name) + '/' + to;
+        }
+    }
+    // No layer holding the name: it lies in a renamed folder, whose
+    // redirect this does not follow.
+    file.dataKnown = held;
+}
+
+std::optional<bool> FileIdentityFinder::isMetacopy(const MountTable::Mount &mount,
+                                                   const QByteArray &path) const {
+    if (mount.userXattr || !mount.metacopy.value_or(metacopyByDefault_)) {
+        // A user's overlay cannot have metacopy files; without the option an
+        // overlay refuses to show those that its layers hold.
+        return false;
+    }
+    if (!readsTrusted_) {
+        return std::nullopt;
+    }
+    if (::lgetxattr(path.constData(), "trusted.overlay.metacopy", nullptr, 0) >= 0) {
+        return true;
+    }
+    if (errno == ENODATA || errno == ENOTSUP) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+void FileIdentityFinder::addLayerFiles(const QByteArray &realPath, int depth,
+                                       std::vector<FileIdentity> &files) {
+    const MountTable::Mount *mount = table_.mountOf(realPath);
+    if (mount == nullptr || !mount->overlay) {
+        return;
+    }
+    const std::vector<FileIdentity> hidden =
+        hiddenFiles(*mount, entriesOf(*mount, MountTable::nameInLayers(*mount, realPath)));
+    for (const QByteArray &layerPath : table_.layerPaths(realPath)) {
+        struct stat st;
+        const auto file = identityOf(layerPath, st);
+        if (!file || std::find(hidden.begin(), hidden.end(), *file) != hidden.end()) {
+            continue;
+        }
+        files.push_back(*file);
+        if (depth > 0 && onOverlay(layerPath).value_or(false)) {
+            const QByteArray real = realPathOf(layerPath);
+            if (!real.isEmpty()) {
+                addLayerFiles(real, depth - 1, files);
+            }
+        }
+    }
+}
+
+void FileIdentityFinder::addMergedFiles(const QByteArray &realPath, const FileIdentity &identity,
+                                        int depth, std::vector<FileIdentity> &files) {
     for (const QByteArray &mergedPath : table_.mergedPaths(realPath)) {
+        // A higher layer's file of that name hides this one there.
+        const MountTable::Mount *mount = table_.mountOf(mergedPath);
+        const std::vector<FileIdentity> hidden =
+            hiddenFiles(*mount, entriesOf(*mount, MountTable::nameInLayers(*mount, mergedPath)));
+        if (std::find(hidden.begin(), hidden.end(), identity) != hidden.end()) {
+            continue;
+        }
         struct stat st;
         if (const auto file = identityOf(mergedPath, st)) {
             files.push_back(*file);
             if (depth > 0) {
-                addMergedFiles(mergedPath, depth - 1, files);
+                addMergedFiles(mergedPath, *file, depth - 1, files);
             }
         }
     }

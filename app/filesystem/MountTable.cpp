@@ -1,5 +1,7 @@
 #include "MountTable.h"
 
+#include <sys/sysmacros.h>
+
 namespace {
 
 bool isOctalDigit(char c) {
@@ -39,26 +41,30 @@ QByteArray undoOverlayEscapes(QByteArrayView text) {
 }
 
 // The folders of a lowerdir option: separated by unescaped colons, the
-// data-only layers after a double one.
-QList<QByteArray> splitLowerFolders(QByteArrayView text) {
-    QList<QByteArray> folders;
+// data-only layers after a double one. Tells whether there was one.
+bool splitLowerFolders(QByteArrayView text, QList<QByteArray> &lower, QList<QByteArray> &data) {
+    QList<QByteArray> *folders = &lower;
     QByteArray folder;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             folder += text[++i];
         } else if (text[i] == ':') {
             if (!folder.isEmpty()) {
-                folders.append(folder);
+                folders->append(folder);
             }
             folder.clear();
+            if (i + 1 < text.size() && text[i + 1] == ':') {
+                folders = &data;
+                ++i;
+            }
         } else {
             folder += text[i];
         }
     }
     if (!folder.isEmpty()) {
-        folders.append(folder);
+        folders->append(folder);
     }
-    return folders;
+    return folders == &data;
 }
 
 QByteArray withoutTrailingSlashes(QByteArray path) {
@@ -68,15 +74,26 @@ QByteArray withoutTrailingSlashes(QByteArray path) {
     return path;
 }
 
-void addLayer(MountTable::Mount &mount, QByteArray path) {
+void addLayer(MountTable::Mount &mount, QByteArray path, MountTable::Layer::Kind kind) {
     if (path.startsWith('/')) {
         path = withoutTrailingSlashes(std::move(path));
-        mount.layers.append({path, path});
+        mount.layers.append({path, path, kind});
+    } else {
+        mount.allLayersNamed = false;
     }
 }
 
-// Whether folder is path or one of the folders that hold it.
-bool holds(QByteArrayView folder, QByteArrayView path) {
+// "major:minor" as stat's device number; 0 when it does not read as one.
+std::uint64_t deviceOf(QByteArrayView text) {
+    const qsizetype colon = text.indexOf(':');
+    bool majorRead = false;
+    bool minorRead = false;
+    const unsigned major = text.first(std::max<qsizetype>(colon, 0)).toUInt(&majorRead);
+    const unsigned minor = text.sliced(colon + 1).toUInt(&minorRead);
+    return colon > 0 && majorRead && minorRead ? makedev(major, minor) : 0;
+}
+
+bool holdsPath(QByteArrayView folder, QByteArrayView path) {
     if (folder == "/") {
         return path.startsWith('/');
     }
@@ -97,9 +114,14 @@ QByteArray joined(QByteArrayView folder, QByteArrayView rest) {
 }
 
 void readOverlayOptions(MountTable::Mount &mount, QByteArrayView options) {
+    using Kind = MountTable::Layer::Kind;
     QByteArray upper;
     QList<QByteArray> lower;
+    QList<QByteArray> data;
     for (QByteArrayView option : QByteArrayView(options).toByteArray().split(',')) {
+        if (option == "userxattr") {
+            mount.userXattr = true;
+        }
         const qsizetype equals = option.indexOf('=');
         if (equals < 0) {
             continue;
@@ -109,17 +131,27 @@ void readOverlayOptions(MountTable::Mount &mount, QByteArrayView options) {
         if (key == "upperdir") {
             upper = undoOverlayEscapes(value);
         } else if (key == "lowerdir") {
-            lower += splitLowerFolders(value);
-        } else if (key == "lowerdir+" || key == "datadir+") {
+            if (splitLowerFolders(value, lower, data)) {
+                mount.dataLayers = true;
+            }
+        } else if (key == "lowerdir+") {
             // Added one by one, these folders carry no escapes of overlay's.
             lower.append(value);
+        } else if (key == "datadir+") {
+            mount.dataLayers = true;
+            data.append(value);
+        } else if (key == "metacopy") {
+            mount.metacopy = value == "on";
         }
     }
     if (!upper.isEmpty()) {
-        addLayer(mount, upper);
+        addLayer(mount, upper, Kind::Upper);
     }
     for (QByteArray &folder : lower) {
-        addLayer(mount, std::move(folder));
+        addLayer(mount, std::move(folder), Kind::Lower);
+    }
+    for (QByteArray &folder : data) {
+        addLayer(mount, std::move(folder), Kind::DataOnly);
     }
 }
 
@@ -141,6 +173,7 @@ MountTable MountTable::parse(QByteArrayView mountinfo) {
         if (!mount.root.startsWith('/') || !mount.mountPoint.startsWith('/')) {
             continue;
         }
+        mount.device = deviceOf(fields[2]);
         mount.overlay = fields[dash + 1] == "overlay";
         if (mount.overlay && dash + 3 < fields.size()) {
             readOverlayOptions(mount, fields[dash + 3]);
@@ -156,6 +189,31 @@ void MountTable::resolveLayers(const std::function<QByteArray(const QByteArray &
             layer.realPath = realPath(layer.path);
         }
     }
+}
+
+bool MountTable::Mount::layersFound() const {
+    if (!allLayersNamed) {
+        return false;
+    }
+    for (const Layer &layer : layers) {
+        if (!layer.found()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MountTable::holds(QByteArrayView folder, QByteArrayView path) {
+    return holdsPath(folder, path);
+}
+
+QByteArray MountTable::nameInLayers(const Mount &mount, QByteArrayView path) {
+    const QByteArray inside = joined(mount.root, below(mount.mountPoint, path));
+    return inside == "/" ? QByteArray() : inside;
+}
+
+QByteArray MountTable::inLayer(const Layer &layer, QByteArrayView name) {
+    return joined(layer.realPath, name);
 }
 
 bool MountTable::hasOverlays() const {
@@ -184,9 +242,11 @@ QList<QByteArray> MountTable::layerPaths(QByteArrayView path) const {
     if (mount == nullptr || !mount->overlay) {
         return paths;
     }
-    const QByteArray inside = joined(mount->root, below(mount->mountPoint, path));
+    const QByteArray inside = nameInLayers(*mount, path);
     for (const Layer &layer : mount->layers) {
-        paths.append(joined(layer.path, inside));
+        if (layer.found() && layer.kind != Layer::Kind::DataOnly) {
+            paths.append(inLayer(layer, inside));
+        }
     }
     return paths;
 }
@@ -195,7 +255,8 @@ QList<QByteArray> MountTable::mergedPaths(QByteArrayView path) const {
     QList<QByteArray> paths;
     for (const Mount &mount : mounts_) {
         for (const Layer &layer : mount.layers) {
-            if (layer.realPath.isEmpty() || !holds(layer.realPath, path)) {
+            if (!layer.found() || layer.kind == Layer::Kind::DataOnly ||
+                !holds(layer.realPath, path)) {
                 continue;
             }
             const QByteArray inside = joined("/", below(layer.realPath, path));

@@ -8,16 +8,26 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MountTable {
 public:
     struct Layer {
+        enum class Kind { Upper, Lower, DataOnly };
+
         // As the overlay was mounted with it, its escapes undone.
         QByteArray path;
         // Where it is now, links resolved; empty when it cannot be found.
         QByteArray realPath;
+        Kind kind = Kind::Lower;
+
+        // Whether its name still leads to it: a name through a link, or one
+        // that no longer resolves, may lead elsewhere now (a link retargeted,
+        // a folder renamed) or nowhere.
+        bool found() const { return !realPath.isEmpty() && realPath == path; }
     };
 
     struct Mount {
@@ -25,11 +35,24 @@ public:
         // The folder of the mounted file system that shows at mountPoint:
         // "/" for all of it, deeper for a bind mount of a part.
         QByteArray root;
+        // The mounted file system's device, as stat gives it for its folders.
+        std::uint64_t device = 0;
         bool overlay = false;
         // The upper layer first, then the lower ones from the top, the
         // data-only ones last. Relative folders are left out: they cannot
         // be found again.
         QList<Layer> layers;
+        // False when a layer was left out.
+        bool allLayersNamed = true;
+        // Data-only layers were given, named or not.
+        bool dataLayers = false;
+        // The overlay's metacopy and userxattr options; no value when the
+        // metacopy option is not shown, so that the module's default holds.
+        std::optional<bool> metacopy;
+        bool userXattr = false;
+
+        // Whether every layer is named and found.
+        bool layersFound() const;
     };
 
     // Lines that do not read as mounts are left out.
@@ -43,17 +66,24 @@ public:
     bool hasOverlays() const;
 
     // For an absolute path without links, "." or "..": the same name in each
-    // layer of the overlay that the path lies on, top first; none when its
-    // mount is no overlay.
+    // found layer of the overlay that the path lies on, top first; none when
+    // its mount is no overlay. Data-only layers hold no names of the overlay.
     QList<QByteArray> layerPaths(QByteArrayView path) const;
-    // The same kind of path inside a layer of mounted overlays: its name under
-    // each mount of each such overlay that shows it.
+    // The same kind of path inside a found layer of mounted overlays: its
+    // name under each mount of each such overlay that shows it.
     QList<QByteArray> mergedPaths(QByteArrayView path) const;
 
-private:
     // The mount that a path lies on: the last one mounted at the deepest
     // folder that holds the path.
     const Mount *mountOf(QByteArrayView path) const;
+    // The path's name inside its mount's layers ("" or starting with '/'):
+    // what follows a layer's folder.
+    static QByteArray nameInLayers(const Mount &mount, QByteArrayView path);
+    // A layer's folder followed by a name from nameInLayers.
+    static QByteArray inLayer(const Layer &layer, QByteArrayView name);
+    // Whether folder is path or one of the folders that hold it.
+    static bool holds(QByteArrayView folder, QByteArrayView path);
 
+private:
     std::vector<Mount> mounts_;
 };

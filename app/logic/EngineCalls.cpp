@@ -4,6 +4,11 @@ CopyRun EngineCalls::copyInputs(const std::vector<std::u16string> &paths) {
     return copyEach(*this, paths, {}, {});
 }
 
+bool EngineCalls::examineFiles(const std::function<void()> &questions) {
+    questions();
+    return true;
+}
+
 CopyRun EngineCalls::copyEach(EngineCalls &engine, const std::vector<std::u16string> &paths,
                               const std::function<bool()> &cancelled,
                               const std::function<void(std::size_t)> &starting,

@@ -28,6 +28,11 @@ public:
     // it elsewhere and let the user cancel it; this one runs it here and
     // never cancels.
     virtual CopyRun copyInputs(const std::vector<std::u16string> &paths);
+    // Runs the merge command's questions to the file system where the
+    // engine's calls run, so that a file system that stops answering holds
+    // the window up no more than a copy would. False when the user cancelled
+    // meanwhile. This one runs them here.
+    virtual bool examineFiles(const std::function<void()> &questions);
 
 protected:
     // The loop itself. `cancelled` is asked before each copy; `starting` is

@@ -1,24 +1,65 @@
-// What stat says of a path, with the identities that its file has under
-// other names that stat cannot tell apart: a file seen through an overlay has
-// the overlay's device, while its layer's folder shows the disk's.
+// What stat says of a path, with what tells whether writing one path may
+// change the file of another that stat takes for a different one: a file
+// seen through an overlay has the overlay's device, while its layer's folder
+// shows the disk's; xino even renumbers its inode.
 #pragma once
 
 #include "FileIdentity.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
+
+// A path that lies on an overlay.
+struct OverlayFile {
+    // The overlay's own device, as its folders show it.
+    std::uint64_t overlayDevice = 0;
+    // As the overlay reports it: its layer's file's inode, under xino with
+    // the layer's index in the high bits.
+    std::uint64_t inode = 0;
+    // The devices of its layers' folders, and of theirs where a layer lies
+    // on an overlay itself.
+    std::vector<std::uint64_t> layerDevices;
+    // False when a layer cannot be found again (a relative folder, one
+    // renamed or reached through a link): then any other file system may
+    // hold it.
+    bool layersKnown = true;
+    // The lower layer's file that writing this name would copy up, where the
+    // mount table proves that no upper file of the name exists and that this
+    // lower file is the topmost of the name; where that file lies on an
+    // overlay itself, its layers' files too. Writing leaves them all alone.
+    std::vector<FileIdentity> copiesUpFrom;
+    // The layers' files of this name that a higher layer's file hides.
+    std::vector<FileIdentity> hiddenLayerFiles;
+    // The overlay has data-only layers: their files show only as the data
+    // of a metacopy file that redirects to them.
+    bool hasDataLayers = false;
+    // The data-only layers' files that hold this name's data, when known.
+    std::vector<FileIdentity> dataFiles;
+    // False when the redirects cannot be read (they need CAP_SYS_ADMIN) or
+    // followed.
+    bool dataKnown = true;
+};
 
 struct FileIdentities {
     FileIdentity file;
+    // The device of the file system that the path lies on (an overlay's own
+    // for a path on an overlay).
+    std::uint64_t fileSystem = 0;
+    // Its file under other names that the mount table shows: its layers'
+    // files for an overlay's name, an overlay's names for a layer's file.
     std::vector<FileIdentity> aliases;
+    std::optional<OverlayFile> overlay;
+    // The overlays (by device) with a layer folder that holds the path, and
+    // those with a data-only layer that does.
+    std::vector<std::uint64_t> layerOf;
+    std::vector<std::uint64_t> dataLayerOf;
+    // What the file system is could not be told.
+    bool undecided = false;
 
-    // One path's file reached under the other's name. Two aliases alone do
-    // not make one file: two overlays may share a lower layer, and writing
-    // through one leaves the other's files alone.
-    bool sameFileAs(const FileIdentities &other) const {
-        auto among = [](const std::vector<FileIdentity> &list, const FileIdentity &identity) {
-            return std::find(list.begin(), list.end(), identity) != list.end();
-        };
-        return file == other.file || among(aliases, other.file) || among(other.aliases, file);
-    }
+    // This path the output: whether writing it may change the file of
+    // `input`. Two aliases alone do not make one file: two overlays may
+    // share a lower layer, and writing through one leaves the other's files
+    // alone.
+    bool mayOverwrite(const FileIdentities &input) const;
 };

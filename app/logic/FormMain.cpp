@@ -148,25 +148,30 @@ void FormMain::UpdateCommandStates() {
     platform_.setButtonEnabled(CommandButton::CmdSort1, several);
 }
 
-bool FormMain::OutputIsAnInput() {
+bool FormMain::OutputTextIsAnInput() {
     const int16_t count = platform_.listItemCount();
-    const bool textDiffers = ForEachPosition(count, [&](int16_t i) {
+    return !ForEachPosition(count, [&](int16_t i) {
         return platform_.textBoxText(TextBox::PathOut) != platform_.itemText(i);
     });
-    if (!textDiffers) {
-        return true;
+}
+
+// Another spelling of an input's path (a link, "..", a doubled slash, an
+// overlay and its layer) would let the open empty that input before it is
+// copied. The file system is asked where the engine's calls run: a mount
+// that stopped answering must not freeze the window.
+std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
+                                                  const std::u16string &output) {
+    std::vector<std::u16string> paths = inputs;
+    paths.push_back(output);
+    std::vector<std::optional<FileIdentities>> identities;
+    if (!engine_.examineFiles([&] { identities = platform_.fileIdentities(paths); })) {
+        return std::nullopt;
     }
-    // Another spelling of an input's path (a link, "..", a doubled slash, an
-    // overlay and its layer) would let the open empty that input before it
-    // is copied.
-    const auto output = platform_.fileIdentities(platform_.textBoxText(TextBox::PathOut));
-    if (!output) {
-        return false;
-    }
-    return !ForEachPosition(count, [&](int16_t i) {
-        const auto input = platform_.fileIdentities(platform_.itemText(i));
-        return !input || !input->sameFileAs(*output);
-    });
+    const std::optional<FileIdentities> &outputFile = identities.back();
+    return outputFile && std::any_of(identities.begin(), identities.end() - 1,
+                                     [&](const std::optional<FileIdentities> &input) {
+                                         return input && outputFile->mayOverwrite(*input);
+                                     });
 }
 
 void FormMain::CmdGo_Click() {
@@ -183,7 +188,7 @@ void FormMain::ArrangeAfterDeferredResize() {
 }
 
 void FormMain::MergeInputs() {
-    if (OutputIsAnInput()) {
+    if (OutputTextIsAnInput()) {
         platform_.messageBox(u"Error: Input File = Output File");
         return;
     }
@@ -191,6 +196,15 @@ void FormMain::MergeInputs() {
     // and the copies are handed over as one operation.
     const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
     const std::u16string output = platform_.textBoxText(TextBox::PathOut);
+    const std::optional<bool> outputIsAnInput = OutputFileIsAnInput(inputs, output);
+    if (!outputIsAnInput) {
+        // Cancelled before anything was written.
+        return;
+    }
+    if (*outputIsAnInput) {
+        platform_.messageBox(u"Error: Input File = Output File");
+        return;
+    }
     const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
     const int16_t overwrite = platform_.checkBoxValue();
     if (engine_.myCFileOpen(output, mode, overwrite) != 0) {

@@ -38,6 +38,7 @@
 #include "PlatformOperations.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,10 @@ private:
     void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);
-    bool OutputIsAnInput();
+    bool OutputTextIsAnInput();
+    // None when the user cancelled while the files were examined.
+    std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
+                                            const std::u16string &output);
     void ProposeOutputPath();
 
     PlatformOperations &platform_;

@@ -67,8 +67,7 @@ public:
     virtual int16_t checkBoxValue() = 0;
     virtual void setButtonEnabled(CommandButton button, bool enabled) = 0;
 
-    // The file system. A path that cannot be examined has no identity. What
-    // is known of the mounts holds for one command.
+    // The file system. What is known of the mounts holds for one command.
     virtual DirectoryTest directoryTest(const std::u16string &path) = 0;
     // The directory tests of paths[first] onwards, in their order, asked as
     // one batch, so that the platform can answer many paths of one folder
@@ -84,5 +83,9 @@ public:
         }
         return answers;
     }
-    virtual std::optional<FileIdentities> fileIdentities(const std::u16string &path) = 0;
+    // One answer for each path, from one look at the mounts; a path that
+    // cannot be examined has no identity. Safe on any thread: it touches no
+    // control and keeps nothing between calls.
+    virtual std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) = 0;
 };

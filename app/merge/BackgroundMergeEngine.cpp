@@ -50,6 +50,11 @@ CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &pat
     return result;
 }
 
+bool BackgroundMergeEngine::examineFiles(const std::function<void()> &questions) {
+    run(MergeProgress::Step::Checking, nullptr, questions);
+    return !progress_->cancelled();
+}
+
 int16_t BackgroundMergeEngine::myCFileClose() {
     int16_t result = 0;
     run(MergeProgress::Step::Closing, nullptr, [&] { result = engine_.myCFileClose(); });

@@ -43,6 +43,7 @@ public:
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
     CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
+    bool examineFiles(const std::function<void()> &questions) override;
 
 private:
     void run(MergeProgress::Step step, const std::vector<std::u16string> *inputs,

@@ -2,6 +2,7 @@
 
 #include "MergeProgressMeter.h"
 #include "PathCodec.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -44,6 +45,13 @@ void MergeProgress::beginMerge(const std::u16string &output) {
 
 void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inputs) {
     step_ = step;
+    if (step == Step::Checking) {
+        cancelled_ = false;
+        stopAsked_ = false;
+        if (dialog_) {
+            dialog_->reset();
+        }
+    }
     if (step == Step::Copying) {
         inputs_ = inputs;
         current_ = 0;
@@ -92,8 +100,17 @@ void MergeProgress::show() {
     if (cancelled_) {
         dialog_->showCancelling();
     }
+    // Each step shows the dialog anew; it takes the keyboard only from the
+    // program's own window, never from the program the user turned to. The
+    // manager is not to give it the focus when it maps it, stamped with a
+    // time later than the user's last input, to which no request of the
+    // program could then take the focus back when the dialog closes.
+    const bool userHere = WindowActivation::programActive();
+    dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
     update();
-    dialog_->activateWindow();
+    if (userHere) {
+        WindowActivation::request(dialog_);
+    }
     sampleTimer_.start();
 }
 
@@ -107,6 +124,10 @@ void MergeProgress::update() {
     }
     dialog_->show();
     switch (step_) {
+    case Step::Checking:
+        dialog_->showStep(QStringLiteral("Checking the files"), QString());
+        dialog_->showBytes(0, std::nullopt, 0.0);
+        break;
     case Step::Opening:
         dialog_->showStep(QStringLiteral("Opening the output file"), outputPath_);
         dialog_->showBytes(0, std::nullopt, 0.0);

@@ -40,7 +40,8 @@ public:
     static constexpr std::chrono::milliseconds kSampleLate{1000};
     static constexpr std::chrono::milliseconds kOfferEndAfter{2000};
 
-    enum class Step { Opening, Copying, Closing };
+    // Checking: the merge command examines the files before the open.
+    enum class Step { Checking, Opening, Copying, Closing };
 
     // Shows over `window`. Cancel asks `stopCopy` to stop the running copy,
     // which tells whether it could; End Ravelox calls `endProgram`.
@@ -57,7 +58,7 @@ public:
     // A new merge into `output`: not cancelled, nothing done yet.
     void beginMerge(const std::u16string &output);
     // A call of the merge starts; for the copies, `inputs` lives until
-    // stepEnded().
+    // stepEnded(). Checking starts a merge afresh, not cancelled.
     void beginStep(Step step, const std::vector<std::u16string> *inputs = nullptr);
     void stepEnded();
 

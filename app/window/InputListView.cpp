@@ -73,6 +73,15 @@ void InputListView::paintRowDropMark() {
     painter.drawLine(0, y, viewport()->width(), y);
 }
 
+// The rows draw their texts from the list's visible left edge, so a
+// sideways scroll redraws them whole rather than moving what was drawn.
+void InputListView::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dx != 0) {
+        viewport()->update();
+    }
+}
+
 void InputListView::focusInEvent(QFocusEvent *event) {
     QTreeView::focusInEvent(event);
     viewport()->update();

@@ -12,6 +12,7 @@
 #include "SeparatorMode.h"
 #include "SeparatorModeBox.h"
 #include "TaskBarHint.h"
+#include "UserInputTime.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +35,9 @@ MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     setPalette(background);
     setAutoFillBackground(true);
     resize(356, 244);
+    // The activation requests after a box carry the time of the user's last
+    // input, watched from the first.
+    UserInputTime::watch();
 
     AccessibleWindow::install(metaObject()->className());
     createControls();

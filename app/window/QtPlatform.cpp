@@ -2,6 +2,7 @@
 
 #include "DirectoryTestBatch.h"
 #include "FileSystemWorker.h"
+#include "FileIdentityFinder.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathCodec.h"
@@ -56,7 +57,6 @@ void QtPlatform::messageBox(const std::u16string &text) {
     controls_.inputList->finishRebuild();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
-    forgetFileSystem();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -186,25 +186,6 @@ void QtPlatform::setButtonEnabled(CommandButton which, bool enabled) {
     button(which)->setEnabled(enabled);
 }
 
-// What the mount table tells holds for the handler that asked, up to its next
-// message box: the user may change the mounts meanwhile.
-void QtPlatform::forgetAfterThisHandler() {
-    if (!forgetScheduled_) {
-        forgetScheduled_ = true;
-        QMetaObject::invokeMethod(
-            controls_.window,
-            [this] {
-                forgetScheduled_ = false;
-                forgetFileSystem();
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void QtPlatform::forgetFileSystem() {
-    identityFinder_.reset();
-}
-
 DirectoryTest QtPlatform::directoryTest(const std::u16string &path) {
     const std::vector<DirectoryTest> answers = directoryTests({path}, 0);
     return answers.empty() ? DirectoryTest::CannotBeExamined : answers.front();
@@ -219,10 +200,13 @@ std::vector<DirectoryTest> QtPlatform::directoryTests(const std::vector<std::u16
     return batch->answers(worker_.run(batch));
 }
 
-std::optional<FileIdentities> QtPlatform::fileIdentities(const std::u16string &path) {
-    forgetAfterThisHandler();
-    if (!identityFinder_) {
-        identityFinder_.emplace();
+std::vector<std::optional<FileIdentities>>
+QtPlatform::fileIdentities(const std::vector<std::u16string> &paths) {
+    FileIdentityFinder finder;
+    std::vector<std::optional<FileIdentities>> identities;
+    identities.reserve(paths.size());
+    for (const std::u16string &path : paths) {
+        identities.push_back(finder.identitiesOf(PathCodec::encode(path)));
     }
-    return identityFinder_->identitiesOf(PathCodec::encode(path));
+    return identities;
 }

@@ -1,7 +1,6 @@
 // The platform operations on the real Qt window.
 #pragma once
 
-#include "FileIdentityFinder.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
@@ -43,18 +42,13 @@ public:
     DirectoryTest directoryTest(const std::u16string &path) override;
     std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
                                               std::size_t first) override;
-    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) override;
 
 private:
     class QLineEdit *lineEdit(TextBox box) const;
     class QToolButton *button(CommandButton button) const;
-    // Drops what the file operations remember once the handler that asked
-    // has returned to the event loop.
-    void forgetAfterThisHandler();
-    void forgetFileSystem();
 
     WindowControls controls_;
     FileSystemWorker &worker_;
-    std::optional<FileIdentityFinder> identityFinder_;
-    bool forgetScheduled_ = false;
 };

@@ -8,6 +8,10 @@ class E2eFailure(Exception):
     """What the user would have seen go wrong, in words."""
 
 
+class E2eSkipped(Exception):
+    """Why a scenario cannot run on this machine, in words."""
+
+
 def wait_until(what, probe, timeout=10.0, interval=0.05):
     """Polls probe() until it gives a true value and returns that value.
 

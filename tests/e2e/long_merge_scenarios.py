@@ -1,17 +1,18 @@
 """Merges that take long or never end: the progress dialog, the window's
 answers to the window manager meanwhile, Cancel (also inside one file that
 keeps flowing), "End Ravelox", the close box during a merge, a FIFO output
-whose reader goes away, a merge started and stopped by a screen reader, and
-an engine that cannot be found when the first merge binds it on the
-worker."""
+whose reader goes away, a merge started and stopped by a screen reader, an
+engine that cannot be found when the first merge binds it on the worker,
+and an output on a mount that stopped answering before the merge begins."""
 
 import os
 import select
 import shutil
+import subprocess
 import threading
 import time
 
-from checks import E2eFailure, expect_equal, wait_until
+from checks import E2eFailure, E2eSkipped, expect_equal, wait_until
 from ravelox_window import MESSAGE_BOX_TITLE, TITLE, descendants
 
 _MiB = 1 << 20
@@ -288,6 +289,65 @@ def missing_engine(win, path, screenshots):
         raise E2eFailure("a merge without its engine wrote an output")
 
 
+def _silent_mount(path):
+    """Mounts silent_fs.py on a folder of its own: every question about a
+    name in it waits until the file it gives exists. Gives the mount point,
+    that file and the file system's process."""
+    if not os.path.exists("/dev/fuse"):
+        raise E2eSkipped("no /dev/fuse")
+    probe = subprocess.run(["/usr/bin/python3", "-c", "import fusepy"], capture_output=True)
+    if probe.returncode != 0:
+        raise E2eSkipped("python3-fusepy is not installed (see install-deps.sh)")
+    mount_point = path("dead")
+    answer_when = path("answer-now")
+    os.mkdir(mount_point)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "silent_fs.py")
+    fs = subprocess.Popen(["/usr/bin/python3", script, mount_point, answer_when],
+                          stdout=subprocess.PIPE, text=True)
+    ready = select.select([fs.stdout], [], [], 10)[0]
+    if not ready or fs.stdout.readline().strip() != "mounted":
+        fs.kill()
+        raise E2eSkipped("the FUSE file system could not be mounted")
+    return mount_point, answer_when, fs
+
+
+def dead_mount_output(win, path, screenshots):
+    """The merge's check that the output is none of the inputs asks the file
+    system on the worker: the window answers while a dead mount holds it, and
+    Cancel ends the merge before anything is written once the mount
+    answers."""
+    mount_point, answer_when, fs = _silent_mount(path)
+    try:
+        win.drop(files=[path("a.txt")])
+        win.replace_text("PathOut", os.path.join(mount_point, "out.mrg"))
+        win.click("CmdGo")
+        dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
+        win.ping(timeout=1.0)
+        win.screenshot(os.path.join(screenshots, "dead_mount_output-checking.png"), window=dialog)
+        win.keys_into(dialog, "Escape")
+        time.sleep(2.5)
+        win.ping(timeout=1.0)
+        if win.progress_dialog() != dialog:
+            raise E2eFailure("the check on a dead mount did not keep its dialog up after Cancel")
+        win.screenshot(os.path.join(screenshots, "dead_mount_output-end-offered.png"),
+                       window=dialog)
+        with open(answer_when, "wb"):
+            pass
+        wait_until("the progress dialog to close", lambda: win.progress_dialog() is None,
+                   timeout=10)
+        time.sleep(0.3)
+        if win.message_boxes_open():
+            raise E2eFailure("a merge cancelled during its check showed a message")
+        win.ping(timeout=1.0)
+        win.click("CmdExit")
+        expect_equal("exit status after the exit button", win.wait_exit(), 0)
+    finally:
+        subprocess.run(["fusermount", "-u", "-z", mount_point], check=False,
+                       capture_output=True)
+        fs.kill()
+        fs.wait()
+
+
 SCENARIOS = {
     "long_merge": long_merge,
     "fifo_output": fifo_output,
@@ -296,4 +356,5 @@ SCENARIOS = {
     "close_during_merge": close_during_merge,
     "missing_engine": missing_engine,
     "accessible_merge": accessible_merge,
+    "dead_mount_output": dead_mount_output,
 }

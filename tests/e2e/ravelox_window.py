@@ -45,11 +45,14 @@ _PARK_AT = (2, SCREEN_SIZE[1] - 2)
 
 
 class RaveloxWindow:
-    def __init__(self, session, program, drag_source, wm_ping, arguments=(), cwd=None):
+    def __init__(self, session, program, drag_source, wm_ping, arguments=(), cwd=None,
+                 text_window=None):
         """Starts the program with the given arguments, in the given folder."""
         self._session = session
         self._drag_source = drag_source
         self._wm_ping = wm_ping
+        # Another program's window, for the walks that turn to one.
+        self.text_window = text_window
         self.program = program
         self._process = session.spawn("ravelox", [program, *arguments], cwd=cwd)
         try:
@@ -345,6 +348,10 @@ class RaveloxWindow:
         shown = [window for window in self._titled_ravelox() if self._role(window) == role]
         return shown[0] if shown else None
 
+    def message_boxes(self):
+        """The window ids of the open message boxes."""
+        return self._message_boxes()
+
     def _message_boxes(self):
         return [window for window in self._titled_ravelox()
                 if self._role(window) not in (PROGRESS_ROLE, FILE_SYSTEM_WAIT_ROLE)]
@@ -361,7 +368,8 @@ class RaveloxWindow:
     def another(self, program):
         """Starts another program's window in the same session, once this
         one has ended."""
-        return RaveloxWindow(self._session, program, self._drag_source, self._wm_ping)
+        return RaveloxWindow(self._session, program, self._drag_source, self._wm_ping,
+                             text_window=self.text_window)
 
     def message_boxes_open(self):
         return len(self._message_boxes())

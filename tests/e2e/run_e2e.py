@@ -19,7 +19,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checks import E2eFailure  # noqa: E402
+from checks import E2eFailure, E2eSkipped  # noqa: E402
 from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
 from scenario_start import start_of  # noqa: E402
 from dead_mount_scenarios import why_no_fuse  # noqa: E402
@@ -46,6 +46,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--drag-source", required=True)
     parser.add_argument("--wm-ping", required=True)
+    parser.add_argument("--text-window", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--skip-code", type=int, default=77)
     parser.add_argument("--timeout", type=int, default=75)
@@ -58,7 +59,7 @@ def main():
                if shutil.which(tool) is None]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not installed; end-to-end tests need an X "
-              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick, xclip: see "
+              "server (xvfb, openbox, xfwm4, xdotool, x11-utils, imagemagick, xclip, x11-apps: see "
               "install-deps.sh)")
         return args.skip_code
 
@@ -92,10 +93,13 @@ def main():
             arguments = start["arguments"](path) if start["arguments"] else ()
             cwd = start["cwd"](path) if start["cwd"] else None
             window = RaveloxWindow(session, args.program, args.drag_source, args.wm_ping,
-                                   arguments=arguments, cwd=cwd)
+                                   arguments=arguments, cwd=cwd, text_window=args.text_window)
             SCENARIOS[args.scenario](window, path, args.screenshots)
         print(f"PASSED {args.scenario} in {time.monotonic() - started:.1f} s")
         return 0
+    except E2eSkipped as reason:
+        print(f"SKIPPED: {reason}")
+        return args.skip_code
     except (E2eFailure, _Timeout) as error:
         reason = error if isinstance(error, E2eFailure) else f"no end within {args.timeout} s"
         print(f"FAILED {args.scenario}: {reason}")

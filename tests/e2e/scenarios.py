@@ -185,6 +185,44 @@ def names(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
+_DEEP_FOLDERS = ("deep", "first_level_folder", "second_level_folder", "third_level_folder",
+                 "fourth_level_folder", "fifth_level_folder", "sixth_level_folder",
+                 "seventh_level_folder", "eighth_level_folder_name_very_long")
+_PARTS = ("recording-part-001.mp4", "recording-part-002.mp4", "recording-part-003.mp4")
+
+
+def _list_row_signature(win, row, screenshots):
+    """A hash of the pixels of one row of the list as the screen shows it:
+    the part of the row inside the list's frame, below the column header."""
+    x, y, _, _ = win.geometry()
+    left, top, width, _ = (round(v / 15) for v in (780, 1200, 4455, 2355))
+    row_top = y + top + 18 + 17 * (row - 1)
+    shot = os.path.join(screenshots, f"deep_names-row{row}.png")
+    win.session.run("import", "-window", "root", "-crop",
+                    f"{width - 8}x13+{x + left + 4}+{row_top}", "+repage", shot, timeout=20)
+    return win.session.run("identify", "-format", "%#", shot).strip()
+
+
+def deep_names(win, path, screenshots):
+    # Three parts eight folders deep: the column is twice as wide as the
+    # list, and each row must show its file name within the list.
+    folder = os.path.join(path(""), *_DEEP_FOLDERS)
+    os.makedirs(folder)
+    parts = [os.path.join(folder, name) for name in _PARTS]
+    for part in parts:
+        with open(part, "wb") as file:
+            file.write(os.path.basename(part).encode() + b"\n")
+    win.drop(files=parts)
+    os.makedirs(screenshots, exist_ok=True)
+    win.screenshot(os.path.join(screenshots, "deep_names.png"))
+    # Rows 2 and 3, neither selected, differ only by their file names.
+    if _list_row_signature(win, 2, screenshots) == _list_row_signature(win, 3, screenshots):
+        raise E2eFailure("the second and third rows look the same: their file names do not "
+                         "show (see deep_names-row2.png and deep_names-row3.png)")
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
 def refused_drops(win, path, screenshots):
     # Files that miss the list land on no text box.
     for control, across in (("PathOut", 0.5), ("ExtDefault", 0.5), ("SepaMode", 0.3)):
@@ -310,6 +348,7 @@ SCENARIOS = {
     **LONG_MERGE_SCENARIOS,
     **KEYBOARD_SCENARIOS,
     "names": names,
+    "deep_names": deep_names,
     "refused_drops": refused_drops,
     "accessibility": accessibility,
     **COMMAND_LINE_SCENARIOS,

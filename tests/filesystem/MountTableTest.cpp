@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <sys/sysmacros.h>
+
 namespace {
 
 // The lines around the overlays are the ones every table has.
@@ -44,9 +46,10 @@ private slots:
         QTest::newRow("three lower layers, no upper")
             << kRoot + overlayLine("/m", "lowerdir=/l1:/l2:/l3") << QByteArray("/m/a")
             << QList<QByteArray>{"/l1/a", "/l2/a", "/l3/a"};
-        QTest::newRow("data-only layers after a double colon")
+        // A data-only layer's files show only through a metacopy redirect.
+        QTest::newRow("data-only layers after a double colon are left out")
             << kRoot + overlayLine("/m", "lowerdir=/l1:/l2::/d1::/d2,upperdir=/u")
-            << QByteArray("/m/a") << QList<QByteArray>{"/u/a", "/l1/a", "/l2/a", "/d1/a", "/d2/a"};
+            << QByteArray("/m/a") << QList<QByteArray>{"/u/a", "/l1/a", "/l2/a"};
         // Overlay's backslash escapes, each backslash written as \134 and a
         // comma as \054, a space as \040.
         QTest::newRow("a colon, a comma, a backslash and a space in layers")
@@ -56,7 +59,7 @@ private slots:
         QTest::newRow("layers added one by one")
             << kRoot + overlayLine("/m", "upperdir=/u,lowerdir+=/l\\0401,lowerdir+=/l:2,"
                                          "datadir+=/d\\134")
-            << QByteArray("/m/a") << QList<QByteArray>{"/u/a", "/l 1/a", "/l:2/a", "/d\\/a"};
+            << QByteArray("/m/a") << QList<QByteArray>{"/u/a", "/l 1/a", "/l:2/a"};
         QTest::newRow("a space in the mount point")
             << kRoot + overlayLine("/my\\040m", "lowerdir=/l,upperdir=/u") << QByteArray("/my m/a")
             << QList<QByteArray>{"/u/a", "/l/a"};
@@ -119,18 +122,48 @@ private slots:
         QCOMPARE(MountTable::parse(mountinfo).mergedPaths(path), merged);
     }
 
-    // The mapping back finds a layer where it is now, not where its name
-    // pointed when it was mounted.
-    void resolvedLayersAreMappedBack() {
+    // A layer named through a link may have been retargeted since it was
+    // mounted, and a name that no longer resolves was renamed: neither is
+    // mapped, and the overlay's layers count as not all found.
+    void layersThatCannotBeFoundAreNotMapped() {
         MountTable table =
-            MountTable::parse(kRoot + overlayLine("/m", "lowerdir=/link,upperdir=/u"));
-        table.resolveLayers(
-            [](const QByteArray &path) { return path == "/link" ? QByteArray("/real/l") : path; });
-        QCOMPARE(table.mergedPaths("/real/l/a"), QList<QByteArray>{"/m/a"});
+            MountTable::parse(kRoot + overlayLine("/m", "lowerdir=/link:/gone:/l,upperdir=/u") +
+                              overlayLine("/n", "lowerdir=/l,upperdir=/v"));
+        table.resolveLayers([](const QByteArray &path) {
+            return path == "/link" ? QByteArray("/real/l") : path == "/gone" ? QByteArray() : path;
+        });
+        QCOMPARE(table.layerPaths("/m/a"), (QList<QByteArray>{"/u/a", "/l/a"}));
+        QCOMPARE(table.mergedPaths("/real/l/a"), QList<QByteArray>{});
         QCOMPARE(table.mergedPaths("/link/a"), QList<QByteArray>{});
-        QCOMPARE(table.layerPaths("/m/a"), (QList<QByteArray>{"/u/a", "/link/a"}));
+        QCOMPARE(table.mergedPaths("/l/a"), (QList<QByteArray>{"/m/a", "/n/a"}));
+        QVERIFY(!table.mountOf("/m/a")->layersFound());
+        QVERIFY(table.mountOf("/n/a")->layersFound());
         QVERIFY(table.hasOverlays());
         QVERIFY(!MountTable::parse(kRoot).hasOverlays());
+    }
+
+    // What the guard reads of an overlay's line beside its layers.
+    void overlayOptions() {
+        const MountTable table = MountTable::parse(
+            kRoot + overlayLine("/m", "lowerdir=rel:/l1::/d,upperdir=/u,metacopy=on") +
+            overlayLine("/n", "lowerdir=/l,upperdir=/v,userxattr,metacopy=off") +
+            overlayLine("/p", "upperdir=/u,lowerdir+=/l,datadir+=/d"));
+        const MountTable::Mount &m = *table.mountOf("/m/a");
+        QCOMPARE(m.device, makedev(0, 42));
+        QVERIFY(!m.allLayersNamed);
+        QVERIFY(m.dataLayers);
+        QCOMPARE(m.metacopy, std::optional(true));
+        QCOMPARE(m.layers.size(), 3);
+        QVERIFY(m.layers[0].kind == MountTable::Layer::Kind::Upper);
+        QVERIFY(m.layers[1].kind == MountTable::Layer::Kind::Lower);
+        QVERIFY(m.layers[2].kind == MountTable::Layer::Kind::DataOnly);
+        const MountTable::Mount &n = *table.mountOf("/n/a");
+        QVERIFY(n.userXattr && n.allLayersNamed && !n.dataLayers);
+        QCOMPARE(n.metacopy, std::optional(false));
+        const MountTable::Mount &p = *table.mountOf("/p/a");
+        QVERIFY(p.dataLayers && !p.metacopy);
+        QVERIFY(p.layers.last().kind == MountTable::Layer::Kind::DataOnly);
+        QCOMPARE(table.mountOf("/x")->device, makedev(8, 1));
     }
 };
 

@@ -127,7 +127,12 @@ private slots:
             setIdentity(w->platform, items[i], itemIdentities[i]);
         }
         setIdentity(w->platform, pathOut, outIdentity);
+        // The file system is asked only where the engine's calls run.
+        bool askedOutside = false;
+        w->platform.setOnFileIdentities([&] { askedOutside |= !w->engine.examining(); });
         w->form.CmdGo_Click();
+        QCOMPARE(w->engine.examinations(), items.contains(pathOut) ? 0 : 1);
+        QVERIFY(!askedOutside);
         if (refused) {
             QCOMPARE(toQt(w->platform.messages()), QStringList{"Error: Input File = Output File"});
             QVERIFY(w->engine.calls().empty());
@@ -135,6 +140,17 @@ private slots:
             QVERIFY(w->platform.messages().empty());
             QCOMPARE(w->engine.calls().size(), static_cast<std::size_t>(items.size()) + 2);
         }
+    }
+
+    // A cancel while the files are examined (a mount that does not answer)
+    // ends the merge before the open, without a message.
+    void cancelDuringTheCheck() {
+        setList({"/w/a", "/w/b"}, "/w/o");
+        w->engine.cancelTheCheck();
+        w->form.CmdGo_Click();
+        QCOMPARE(w->engine.examinations(), 1);
+        QVERIFY(w->engine.calls().empty());
+        QVERIFY(w->platform.messages().empty());
     }
 
     // Any result but 0 is a failure; a failed copy ends the copies, and the

@@ -39,6 +39,14 @@ int16_t FakeEngine::myCFileClose() {
     return closeResult_;
 }
 
+bool FakeEngine::examineFiles(const std::function<void()> &questions) {
+    ++examinations_;
+    examining_ = true;
+    questions();
+    examining_ = false;
+    return !cancelCheck_;
+}
+
 CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths) {
     return copyEach(
         *this, paths,

@@ -32,6 +32,11 @@ public:
     // The user cancels during the copy with this 1-based call number, which
     // the stop ends with -26.
     void stopDuringCopy(int callNumber) { stoppingCopy_ = callNumber; }
+    // The user cancels while the merge examines the files.
+    void cancelTheCheck() { cancelCheck_ = true; }
+    // The examinations of the files, and whether one is under way.
+    int examinations() const { return examinations_; }
+    bool examining() const { return examining_; }
     // Runs when the close is called, before it returns.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
@@ -43,8 +48,12 @@ public:
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
     CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
+    bool examineFiles(const std::function<void()> &questions) override;
 
 private:
+    bool cancelCheck_ = false;
+    int examinations_ = 0;
+    bool examining_ = false;
     int16_t openResult_ = 0;
     int failingCopy_ = 0;
     int16_t failingCopyResult_ = 0;

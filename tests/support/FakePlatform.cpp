@@ -61,7 +61,11 @@ void FakePlatform::setDirectoryTest(const std::u16string &path, DirectoryTest an
 
 void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity identity,
                                    std::vector<FileIdentity> aliases) {
-    identities_[path] = FileIdentities{identity, std::move(aliases)};
+    FileIdentities identities;
+    identities.file = identity;
+    identities.fileSystem = identity.device;
+    identities.aliases = std::move(aliases);
+    identities_[path] = std::move(identities);
 }
 
 double FakePlatform::textBoxWidth(TextBox box) const {
@@ -205,12 +209,18 @@ std::vector<DirectoryTest> FakePlatform::directoryTests(const std::vector<std::u
     return answers;
 }
 
-std::optional<FileIdentities> FakePlatform::fileIdentities(const std::u16string &path) {
-    const auto found = identities_.find(path);
-    if (found == identities_.end()) {
-        return std::nullopt;
+std::vector<std::optional<FileIdentities>>
+FakePlatform::fileIdentities(const std::vector<std::u16string> &paths) {
+    if (onFileIdentities_) {
+        onFileIdentities_();
     }
-    return found->second;
+    std::vector<std::optional<FileIdentities>> identities;
+    for (const std::u16string &path : paths) {
+        const auto found = identities_.find(path);
+        identities.push_back(found == identities_.end() ? std::nullopt
+                                                        : std::optional(found->second));
+    }
+    return identities;
 }
 
 bool FakePlatform::isPosition(int16_t position) const {

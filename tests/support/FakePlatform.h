@@ -61,6 +61,10 @@ public:
     void cancelWaitAt(const std::u16string &path) { cancelWaitAt_ = path; }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // Runs whenever the identities are asked for.
+    void setOnFileIdentities(std::function<void()> onAsked) {
+        onFileIdentities_ = std::move(onAsked);
+    }
 
     // What the logic left, and what it did.
     const std::u16string &title() const { return title_; }
@@ -120,7 +124,8 @@ public:
     DirectoryTest directoryTest(const std::u16string &path) override;
     std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
                                               std::size_t first) override;
-    std::optional<FileIdentities> fileIdentities(const std::u16string &path) override;
+    std::vector<std::optional<FileIdentities>>
+    fileIdentities(const std::vector<std::u16string> &paths) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -145,6 +150,7 @@ private:
     std::optional<std::u16string> cancelWaitAt_;
     std::vector<std::size_t> directoryBatches_;
     std::map<std::u16string, FileIdentities> identities_;
+    std::function<void()> onFileIdentities_;
 
     std::vector<std::u16string> messages_;
     std::vector<std::string> misuses_;

@@ -1,21 +1,30 @@
 // One file under an overlay's and its layers' names is refused as its own
 // output, with overwrite ticked, through the real window and engine: an open
 // would empty the input, or a copy would read its own output back without
-// end. Runs in a mount namespace of its own, on real overlay mounts.
+// end. What only looks alike (a lower file that writing copies up, a hidden
+// one) merges. Runs in a mount namespace of its own, on real overlay mounts;
+// redirect_dir and metacopy need root of the first user namespace.
+#include "FileIdentityFinder.h"
+#include "MountTable.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTest>
 #include <QToolButton>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +53,18 @@ void write(const QString &path, const QByteArray &bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Data-only layers came with Linux 6.5.
+QString withoutDataLayers() {
+    struct utsname name;
+    int major = 0;
+    int minor = 0;
+    if (::uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
+        (major > 6 || (major == 6 && minor >= 5))) {
+        return {};
+    }
+    return QStringLiteral("data-only layers need Linux 6.5, this is ") + name.release;
+}
+
 // Overlay's escape for a folder in its options.
 QByteArray escapedFolder(const QString &path) {
     QByteArray escaped;
@@ -64,15 +85,24 @@ class WindowOverlayTest : public WindowTest {
 private slots:
     void aliasesThroughAnOverlayAreRefused_data();
     void aliasesThroughAnOverlayAreRefused();
+    void whatAnOrdinaryUserCannotTell_data();
+    void whatAnOrdinaryUserCannotTell();
 
 private:
     void finish() override;
     // Mounts a tmpfs on the test's folder with the layers, an overlay on
     // "merged", an overlay on "merged2" above it and "sub" of "merged" bound
-    // on "bound". The layers named in holders get a.txt and sub/b.txt.
-    void mountOverlays(const QStringList &lowers, const QStringList &holders);
+    // on "bound". The layers named in holders get a.txt and sub/b.txt. A
+    // lower layer named ":data" is a data-only one. `how` holds "relative"
+    // for layers named from the test's folder, and the overlay's options.
+    // Steps marked "before" run before the mounts.
+    void mountOverlays(const QStringList &lowers, const QStringList &holders, const QString &how,
+                       const QStringList &steps);
     void mountOverlay(const QString &at, const QStringList &lowers, const QString &upper,
-                      const QString &work);
+                      const QString &work, const QString &how);
+    // "rename A B", "chmod A", "rewrite A", "link A TARGET" (made or
+    // retargeted), "metacopy A REDIRECT DATA" (a lower metacopy file).
+    void runStep(const QString &step);
     // Every file of the real layers with its bytes.
     QMap<QString, QByteArray> layerFiles() const;
 
@@ -87,41 +117,101 @@ void WindowOverlayTest::finish() {
 }
 
 void WindowOverlayTest::mountOverlay(const QString &at, const QStringList &lowers,
-                                     const QString &upper, const QString &work) {
+                                     const QString &upper, const QString &work,
+                                     const QString &how) {
+    const bool relative = how.split(' ').contains("relative");
+    auto named = [&](const QString &folder) {
+        return relative ? escapedFolder(folder) : escapedFolder(path(folder));
+    };
     QByteArray options = "lowerdir=";
     for (const QString &lower : lowers) {
-        options += escapedFolder(path(lower)) + (lower == lowers.last() ? "" : ":");
+        options += lower.startsWith(':') ? ":" + named(lower.mid(1)) : named(lower);
+        options += lower == lowers.last() ? "" : ":";
     }
-    options += ",upperdir=" + escapedFolder(path(upper)) + ",workdir=" + escapedFolder(path(work));
+    options += ",upperdir=" + named(upper) + ",workdir=" + named(work);
+    for (const QString &option : how.split(' ', Qt::SkipEmptyParts)) {
+        if (option != "relative") {
+            options += "," + option.toUtf8();
+        }
+    }
+    // Relative folders are taken from the current folder.
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
     const QByteArray target = QFile::encodeName(path(at));
-    QVERIFY2(::mount("overlay", target.constData(), "overlay", 0, options.constData()) == 0,
-             qPrintable(QStringLiteral("overlay with %1: %2").arg(options, std::strerror(errno))));
+    const int mounted = ::mount("overlay", target.constData(), "overlay", 0, options.constData());
+    const int error = errno;
+    QVERIFY(QDir::setCurrent(current));
+    QVERIFY2(mounted == 0,
+             qPrintable(QStringLiteral("overlay with %1: %2").arg(options, std::strerror(error))));
     mounted_.append(path(at));
 }
 
-void WindowOverlayTest::mountOverlays(const QStringList &lowers, const QStringList &holders) {
+void WindowOverlayTest::mountOverlays(const QStringList &lowers, const QStringList &holders,
+                                      const QString &how, const QStringList &steps) {
     const QByteArray root = QFile::encodeName(dir_->path());
     QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=16m") == 0, std::strerror(errno));
     mounted_.append(dir_->path());
     QDir folder(dir_->path());
-    for (const QString &name :
-         QStringList{"upper", "work", "merged", "upper2", "work2", "merged2", "bound"} + lowers) {
-        QVERIFY(folder.mkdir(name));
+    for (QString name :
+         QStringList{"upper", "work", "merged", "upper2", "work2", "merged2", "bound"} + lowers +
+             holders) {
+        QVERIFY(folder.mkpath(name.startsWith(':') ? name.mid(1) : name));
     }
     for (const QString &layer : holders) {
         QVERIFY(folder.mkdir(layer + "/sub"));
         write(path(layer + "/a.txt"), "a.txt of " + layer.toUtf8() + "\n");
         write(path(layer + "/sub/b.txt"), "b.txt of " + layer.toUtf8() + "\n");
     }
+    for (const QString &step : steps) {
+        if (step.startsWith("before ")) {
+            runStep(step.mid(7));
+        }
+    }
     QVERIFY(QFile::link(path("merged/a.txt"), path("to-merged")));
     QVERIFY(QFile::link(path(lowers.first() + "/a.txt"), path("to-lower")));
-    mountOverlay("merged", lowers, "upper", "work");
-    mountOverlay("merged2", {"merged"}, "upper2", "work2");
+    mountOverlay("merged", lowers, "upper", "work", how);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    mountOverlay("merged2", {"merged"}, "upper2", "work2", {});
     const QByteArray sub = QFile::encodeName(path("merged/sub"));
     const QByteArray bound = QFile::encodeName(path("bound"));
     QVERIFY2(::mount(sub.constData(), bound.constData(), nullptr, MS_BIND, nullptr) == 0,
              std::strerror(errno));
     mounted_.append(path("bound"));
+    for (const QString &step : steps) {
+        if (!step.startsWith("before ")) {
+            runStep(step);
+        }
+    }
+}
+
+void WindowOverlayTest::runStep(const QString &step) {
+    const QStringList words = step.split(' ');
+    const QByteArray first = QFile::encodeName(path(words.value(1)));
+    if (words[0] == "rename") {
+        const QByteArray second = QFile::encodeName(path(words.value(2)));
+        QVERIFY2(::rename(first.constData(), second.constData()) == 0, std::strerror(errno));
+    } else if (words[0] == "chmod") {
+        QVERIFY2(::chmod(first.constData(), 0600) == 0, std::strerror(errno));
+    } else if (words[0] == "rewrite") {
+        write(path(words[1]), "rewritten through " + words[1].toUtf8() + "\n");
+    } else if (words[0] == "link") {
+        QFile::remove(path(words[1]));
+        QDir(dir_->path()).rmdir(words[1]);
+        QVERIFY(QFile::link(path(words[2]), path(words[1])));
+    } else if (words[0] == "metacopy") {
+        const QByteArray redirect = words[2].toUtf8();
+        const qint64 size = QFileInfo(path(words[3])).size();
+        write(path(words[1]), {});
+        QVERIFY(QFile::resize(path(words[1]), size));
+        QVERIFY2(::setxattr(first.constData(), "trusted.overlay.metacopy", "", 0, 0) == 0 &&
+                     ::setxattr(first.constData(), "trusted.overlay.redirect", redirect.constData(),
+                                redirect.size(), 0) == 0,
+                 std::strerror(errno));
+    } else {
+        QFAIL(qPrintable("no such step: " + step));
+    }
 }
 
 QMap<QString, QByteArray> WindowOverlayTest::layerFiles() const {
@@ -142,6 +232,8 @@ QMap<QString, QByteArray> WindowOverlayTest::layerFiles() const {
 void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
     QTest::addColumn<QStringList>("lowers");
     QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("refused");
@@ -149,39 +241,68 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
     const QStringList lower{"lower"};
     const QStringList inLower{"lower"};
     const QStringList inUpper{"upper"};
-    QTest::newRow("merged / lower") << lower << inLower << "merged/a.txt"
-                                    << "lower/a.txt" << true;
-    QTest::newRow("merged / upper") << lower << inUpper << "merged/a.txt"
-                                    << "upper/a.txt" << true;
-    QTest::newRow("upper / merged") << lower << inUpper << "upper/a.txt"
-                                    << "merged/a.txt" << true;
-    QTest::newRow("a link to merged / lower") << lower << inLower << "to-merged"
-                                              << "lower/a.txt" << true;
-    QTest::newRow("merged / a link to lower") << lower << inLower << "merged/a.txt"
-                                              << "to-lower" << true;
-    QTest::newRow("a space and a colon in the lower folder")
-        << QStringList{"low er:1"} << QStringList{"low er:1"} << "merged/a.txt"
-        << "low er:1/a.txt" << true;
-    QTest::newRow("two lower layers, the file in the second")
-        << QStringList{"lower", "lower2"} << QStringList{"lower2"} << "merged/a.txt"
-        << "lower2/a.txt" << true;
-    QTest::newRow("an overlay on the overlay / its lowest layer")
-        << lower << inLower << "merged2/a.txt"
-        << "lower/a.txt" << true;
-    QTest::newRow("a bind mount of the overlay's folder / lower")
-        << lower << inLower << "bound/b.txt"
-        << "lower/sub/b.txt" << true;
-    QTest::newRow("lower / a bind mount of the overlay's folder")
-        << lower << inLower << "lower/sub/b.txt"
-        << "bound/b.txt" << true;
-    QTest::newRow("lower / an overlay on the overlay") << lower << inLower << "lower/sub/b.txt"
-                                                       << "merged2/sub/b.txt" << true;
+    const QStringList twoLower{"lower", "lower2"};
+    const QStringList none;
+    auto row = [](const char *name, const QStringList &lowers, const QStringList &holders,
+                  const QString &how, const QStringList &steps, const QString &input,
+                  const QString &output, bool refused) {
+        QTest::newRow(name) << lowers << holders << how << steps << input << output << refused;
+    };
+    row("merged / lower", lower, inLower, {}, none, "merged/a.txt", "lower/a.txt", true);
+    row("merged / upper", lower, inUpper, {}, none, "merged/a.txt", "upper/a.txt", true);
+    row("upper / merged", lower, inUpper, {}, none, "upper/a.txt", "merged/a.txt", true);
+    row("a link to merged / lower", lower, inLower, {}, none, "to-merged", "lower/a.txt", true);
+    row("merged / a link to lower", lower, inLower, {}, none, "merged/a.txt", "to-lower", true);
+    row("a space and a colon in the lower folder", {"low er:1"}, {"low er:1"}, {}, none,
+        "merged/a.txt", "low er:1/a.txt", true);
+    row("two lower layers, the file in the second", twoLower, {"lower2"}, {}, none, "merged/a.txt",
+        "lower2/a.txt", true);
+    row("an overlay on the overlay / its lowest layer", lower, inLower, {}, none, "merged2/a.txt",
+        "lower/a.txt", true);
+    row("a bind mount of the overlay's folder / lower", lower, inLower, {}, none, "bound/b.txt",
+        "lower/sub/b.txt", true);
+    // What the mount table cannot name: the inodes tell.
+    row("relative layers", lower, inLower, "relative", none, "merged/a.txt", "lower/a.txt", true);
+    row("relative layers / upper", lower, inUpper, "relative", none, "merged/a.txt", "upper/a.txt",
+        true);
+    row("a renamed layer", lower, inLower, {}, {"rename lower moved"}, "merged/a.txt",
+        "moved/a.txt", true);
+    row("a retargeted symlinked layer", {"layer"}, twoLower, {},
+        {"before link layer lower", "link layer lower2"}, "merged/a.txt", "lower/a.txt", true);
+    row("redirect_dir: a renamed folder", lower, inLower, "redirect_dir=on",
+        {"rename merged/sub merged/moved"}, "merged/moved/b.txt", "lower/sub/b.txt", true);
+    row("metacopy with a rename", lower, inLower, "metacopy=on",
+        {"chmod merged/a.txt", "rename merged/a.txt merged/c.txt"}, "merged/c.txt", "lower/a.txt",
+        true);
+    row("metacopy: an upper metacopy file hides no data", lower, inLower, "metacopy=on",
+        {"chmod merged/a.txt"}, "merged/a.txt", "lower/a.txt", true);
+    row("a data-only layer's file of the merged name's data", {"lower", ":data"}, {"lower", "data"},
+        "metacopy=on", {"before metacopy lower/d.txt /a.txt data/a.txt"}, "merged/d.txt",
+        "data/a.txt", true);
     // Beside the overlay's files, merges run as anywhere.
-    QTest::newRow("a new output in the overlay") << lower << inLower << "merged/a.txt"
-                                                 << "merged/new.mrg" << false;
-    QTest::newRow("upper and lower files of one name")
-        << lower << QStringList{"lower", "upper"} << "upper/a.txt"
-        << "lower/a.txt" << false;
+    row("a new output in the overlay", lower, inLower, {}, none, "merged/a.txt", "merged/new.mrg",
+        false);
+    row("upper and lower files of one name", lower, {"lower", "upper"}, {}, none, "upper/a.txt",
+        "lower/a.txt", false);
+    row("a retargeted symlinked layer's new target", {"layer"}, twoLower, {},
+        {"before link layer lower", "link layer lower2"}, "merged/a.txt", "lower2/a.txt", false);
+    // Writing through the merged name copies the lower file up first.
+    row("lower into merged", lower, inLower, {}, none, "lower/a.txt", "merged/a.txt", false);
+    row("two lower layers into merged", twoLower, {"lower2"}, {}, none, "lower2/a.txt",
+        "merged/a.txt", false);
+    row("lower into a bind mount of the overlay's folder", lower, inLower, {}, none,
+        "lower/sub/b.txt", "bound/b.txt", false);
+    row("lower into an overlay on the overlay", lower, inLower, {}, none, "lower/sub/b.txt",
+        "merged2/sub/b.txt", false);
+    // A higher layer's file of the name hides the lower one.
+    row("a hidden lower file", lower, inLower, {}, {"rewrite merged/a.txt"}, "merged/a.txt",
+        "lower/a.txt", false);
+    row("a hidden lower file under metacopy", lower, inLower, "metacopy=on",
+        {"rewrite merged/a.txt"}, "merged/a.txt", "lower/a.txt", false);
+    row("two lower layers, the second's file hidden", twoLower, twoLower, {}, none, "merged/a.txt",
+        "lower2/a.txt", false);
+    row("a data-only layer's other file", {"lower", ":data"}, {"lower", "data"}, "metacopy=on",
+        {"before metacopy lower/d.txt /a.txt data/a.txt"}, "merged/a.txt", "data/sub/b.txt", false);
 }
 
 void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
@@ -190,10 +311,15 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
     }
     QFETCH(QStringList, lowers);
     QFETCH(QStringList, holders);
+    QFETCH(QString, how);
+    QFETCH(QStringList, steps);
     QFETCH(QString, input);
     QFETCH(QString, output);
     QFETCH(bool, refused);
-    mountOverlays(lowers, holders);
+    if (lowers.contains(":data") && !withoutDataLayers().isEmpty()) {
+        QSKIP(qPrintable(withoutDataLayers()));
+    }
+    mountOverlays(lowers, holders, how, steps);
     if (QTest::currentTestFailed()) {
         return;
     }
@@ -208,12 +334,69 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
 
     if (refused) {
         QCOMPARE(w_->messages().texts(), QStringList{"Error: Input File = Output File"});
-        QCOMPARE(contentsOf(path(input)), inputBytes);
         QCOMPARE(layerFiles(), before);
     } else {
         QTRY_COMPARE(contentsOf(path(output)), inputBytes);
         QCOMPARE(w_->messages().texts(), QStringList());
     }
+    QCOMPARE(contentsOf(path(input)), inputBytes);
+}
+
+// Without CAP_SYS_ADMIN the overlay's trusted.overlay.* attributes read as
+// absent: neither a metacopy file nor a redirect to a data-only layer can be
+// told, so what they could make one file is refused.
+void WindowOverlayTest::whatAnOrdinaryUserCannotTell_data() {
+    QTest::addColumn<QStringList>("lowers");
+    QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("refused");
+
+    const QStringList lower{"lower"};
+    const QStringList withData{"lower", ":data"};
+    const QStringList inBoth{"lower", "data"};
+    const QStringList dataMetacopy{"before metacopy lower/d.txt /a.txt data/a.txt"};
+    QTest::newRow("a data-only layer's file of the merged name's data")
+        << withData << inBoth << "metacopy=on" << dataMetacopy << "merged/d.txt"
+        << "data/a.txt" << true;
+    QTest::newRow("a data-only layer's other file")
+        << withData << inBoth << "metacopy=on" << dataMetacopy << "merged/a.txt"
+        << "data/sub/b.txt" << true;
+    QTest::newRow("a hidden lower file under metacopy")
+        << lower << lower << "metacopy=on" << QStringList{"rewrite merged/a.txt"} << "merged/a.txt"
+        << "lower/a.txt" << true;
+    QTest::newRow("a hidden lower file without metacopy")
+        << lower << lower << QString() << QStringList{"rewrite merged/a.txt"} << "merged/a.txt"
+        << "lower/a.txt" << false;
+}
+
+void WindowOverlayTest::whatAnOrdinaryUserCannotTell() {
+    if (!unmountable.isEmpty()) {
+        QSKIP(qPrintable(unmountable));
+    }
+    QFETCH(QStringList, lowers);
+    QFETCH(QStringList, holders);
+    QFETCH(QString, how);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, refused);
+    if (lowers.contains(":data") && !withoutDataLayers().isEmpty()) {
+        QSKIP(qPrintable(withoutDataLayers()));
+    }
+    mountOverlays(lowers, holders, how, steps);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QFile mountinfo("/proc/self/mountinfo");
+    QVERIFY(mountinfo.open(QIODevice::ReadOnly));
+    FileIdentityFinder asUser(MountTable::parse(mountinfo.readAll()), false, false);
+    const auto outputFile = asUser.identitiesOf(QFile::encodeName(path(output)));
+    const auto inputFile = asUser.identitiesOf(QFile::encodeName(path(input)));
+    QVERIFY(outputFile && inputFile);
+    QCOMPARE(outputFile->mayOverwrite(*inputFile), refused);
 }
 
 // The namespace is entered before any thread starts, so that the merge's
