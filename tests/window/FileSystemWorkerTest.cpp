@@ -73,7 +73,8 @@ private slots:
 
     void answeredAtOnce() {
         bool eventRan = false;
-        QTimer::singleShot(0, this, [&] { eventRan = true; });
+        const QObject scope;
+        QTimer::singleShot(0, &scope, [&] { eventRan = true; });
         QCOMPARE(worker_->run(batch(1000, kNone)), 1000u);
         QVERIFY(!eventRan);
         QCOMPARE(worker_->dialog(), nullptr);
@@ -90,7 +91,8 @@ private slots:
         connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
         tick.start(50);
         QString shown;
-        QTimer::singleShot(800, this, [&] {
+        const QObject scope;
+        QTimer::singleShot(800, &scope, [&] {
             QVERIFY(worker_->dialog() != nullptr);
             QVERIFY(worker_->dialog()->isVisible());
             shown = worker_->dialog()->path();
@@ -109,7 +111,8 @@ private slots:
     // batch is answered by a new thread while the old one still waits.
     void cancelled() {
         const auto held = batch(4, 2);
-        QTimer::singleShot(700, this, [&] { worker_->dialog()->cancelButton()->click(); });
+        const QObject scope;
+        QTimer::singleShot(700, &scope, [&] { worker_->dialog()->cancelButton()->click(); });
         QCOMPARE(worker_->run(held), 2u);
         QCOMPARE(worker_->dialog(), nullptr);
         QCOMPARE(worker_->run(batch(3, kNone)), 3u);
@@ -119,7 +122,8 @@ private slots:
     void endOffered() {
         const auto held = batch(1, 0);
         bool offered = false;
-        QTimer::singleShot(FileSystemWorker::kOfferEndAfter.count() + 400, this, [&] {
+        const QObject scope;
+        QTimer::singleShot(FileSystemWorker::kOfferEndAfter.count() + 400, &scope, [&] {
             offered = worker_->dialog()->endButton()->isVisible();
             worker_->dialog()->endButton()->click();
             worker_->dialog()->cancelButton()->click();
@@ -133,7 +137,8 @@ private slots:
     // return.
     void closedDuringTheWait() {
         const auto held = batch(2, 0);
-        QTimer::singleShot(100, this, [&] {
+        const QObject scope;
+        QTimer::singleShot(100, &scope, [&] {
             window_->close();
             QCOMPARE(programEnds_, 1);
             held->open();
