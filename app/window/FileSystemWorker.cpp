@@ -35,6 +35,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The most questions that a batch asks on the waiting thread's core.
+constexpr std::size_t kOnThisCore = 64;
+
 } // namespace
 
 FileSystemWorker::FileSystemWorker(QWidget *window) : window_(window) {}
@@ -88,14 +91,21 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         startThread();
     }
     const std::shared_ptr<Shared> shared = shared_;
-    // The worker runs on the core of the thread that waits for it, which
+    // A small batch runs on the core of the thread that waits for it, which
     // sleeps meanwhile: it starts at once, with the paths still in that
-    // core's caches, instead of waking a core of its own.
-    if (const int core = ::sched_getcpu(); core >= 0 && core != shared->core) {
+    // core's caches, instead of waking a core of its own. A large one may
+    // run wherever a core is free.
+    const int core = size <= kOnThisCore ? ::sched_getcpu() : -1;
+    if (core != shared->core) {
         cpu_set_t cores;
         CPU_ZERO(&cores);
-        CPU_SET(core, &cores);
-        if (::pthread_setaffinity_np(shared->thread.native_handle(), sizeof cores, &cores) == 0) {
+        if (core >= 0) {
+            CPU_SET(core, &cores);
+        } else if (::sched_getaffinity(0, sizeof cores, &cores) != 0) {
+            CPU_ZERO(&cores);
+        }
+        if (CPU_COUNT(&cores) > 0 &&
+            ::pthread_setaffinity_np(shared->thread.native_handle(), sizeof cores, &cores) == 0) {
             shared->core = core;
         }
     }
