@@ -2,46 +2,34 @@
 
 #include "PathCodec.h"
 
-#include <algorithm>
 #include <span>
+#include <thread>
 
 DirectoryTestBatch::DirectoryTestBatch(const std::vector<std::u16string> &texts, std::size_t first)
-    : texts_(&texts), first_(first),
-      answers_(first < texts.size() ? texts.size() - first : 0, DirectoryTest::CannotBeExamined) {}
+    : texts_(texts), first_(first),
+      answers_(first < texts.size() ? texts.size() - first : 0, DirectoryTest::CannotBeExamined) {
+    paths_.resize(answers_.size());
+    probe_.expect(std::span(texts).subspan(std::min(first, texts.size())));
+}
 
-bool DirectoryTestBatch::encodeChunk(std::size_t index) {
-    const std::lock_guard lock(lentMutex_);
-    if (texts_ == nullptr) {
-        return false;
+void DirectoryTestBatch::handOver() {
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        paths_[i] = PathCodec::encode(QStringView(texts_[first_ + i]));
+        handedOver_.store(i + 1, std::memory_order_release);
     }
-    const std::vector<std::u16string> &texts = *texts_;
-    if (index == 0) {
-        probe_.expect(std::span(texts).subspan(first_));
-    }
-    const std::size_t end = std::min(index + kChunk, answers_.size());
-    chunk_.resize(end - index);
-    for (std::size_t i = index; i < end; ++i) {
-        chunk_[i - index] = PathCodec::encode(QStringView(texts[first_ + i]));
-    }
-    return true;
 }
 
 void DirectoryTestBatch::ask(std::size_t index) {
-    if (index % kChunk == 0 && !encodeChunk(index)) {
-        chunk_.clear();
+    // The caller makes the bytes while the first questions are asked; it
+    // never waits for the file system, so this wait is short.
+    while (handedOver_.load(std::memory_order_acquire) <= index) {
+        std::this_thread::yield();
     }
-    if (index % kChunk < chunk_.size()) {
-        answers_[index] = probe_.directoryTest(chunk_[index % kChunk]);
-    }
+    answers_[index] = probe_.directoryTest(paths_[index]);
 }
 
 QString DirectoryTestBatch::path(std::size_t index) const {
-    return QString::fromStdU16String((*texts_)[first_ + index]);
-}
-
-void DirectoryTestBatch::letGo() {
-    const std::lock_guard lock(lentMutex_);
-    texts_ = nullptr;
+    return QString::fromStdU16String(texts_[first_ + index]);
 }
 
 std::vector<DirectoryTest> DirectoryTestBatch::answers(std::size_t count) const {

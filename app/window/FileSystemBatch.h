@@ -1,7 +1,7 @@
 // Questions to the file system about a row of paths, asked one after the
 // other on FileSystemWorker's thread. A batch may be abandoned while one of
-// its questions is blocked in the system: it lives for as long as the worker
-// still holds it, and what the caller lent it is given back by letGo().
+// its questions is blocked in the system: it owns everything its questions
+// read and write, and lives for as long as the worker still holds it.
 #pragma once
 
 #include <QString>
@@ -20,7 +20,8 @@ public:
     // On the user-interface thread, while the worker may be asking: the path
     // that question `index` is about, as the screen shows it.
     virtual QString path(std::size_t index) const = 0;
-    // On the user-interface thread, when it stops waiting for the batch:
-    // once this returns, ask() reads nothing the caller lent.
-    virtual void letGo() {}
+    // On the user-interface thread, once the worker may ask, before the wait:
+    // what the questions need of the caller's, made while the worker asks
+    // the first of them. Never blocks.
+    virtual void handOver() {}
 };

@@ -116,6 +116,7 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         shared->done = 0;
         shared->work.notify_one();
     }
+    batch->handOver();
     {
         std::unique_lock lock(shared->mutex);
         if (shared->answered.wait_for(lock, kQuietWait, [&] { return shared->finished; })) {
@@ -179,7 +180,6 @@ std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,
     // Cancelled: the question under way is left to its thread, which ends
     // once it returns; what it answers is never read.
     shared->leave = true;
-    batch.letGo();
     shared->thread.detach();
     shared_.reset();
     return shared->done.load(std::memory_order_acquire);
