@@ -26,7 +26,8 @@ packages=(
     fuse3 python3-fusepy
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
-    # a mount that stops answering, for the merge's check of its output
+    # a mount that stops answering, for the merge's check of its output and
+    # for a read that never returns
     fuse3 python3-fusepy
     # packaging checks
     desktop-file-utils appstream dpkg-dev file lintian man-db

@@ -1,6 +1,7 @@
 // How the merge's copies ended: after the last input, at the first copy that
-// failed, because the user cancelled before the next copy, or because the
-// user cancelled during a copy, which stopped part-way.
+// failed (or with an output that another file took the place of), because
+// the user cancelled before the next copy, or because the user cancelled
+// during a copy, which the engine stopped part-way.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,9 @@ struct CopyRun {
     enum class End { AllCopied, CopyFailed, Cancelled, Stopped };
 
     End end = End::AllCopied;
-    // The copies that succeeded: the output holds the first `copied` inputs
-    // (and, once Stopped, part of the next).
+    // The copies that succeeded: the output holds the first `copied` inputs.
     std::size_t copied = 0;
+    // Once Stopped: the output grew during the stopped copy, so that it also
+    // holds part of the next input.
+    bool holdsPartOfNext = false;
 };

@@ -3,15 +3,20 @@
 #pragma once
 
 #include "CopyRun.h"
+#include "PathStat.h"
 #include "SeparatorMode.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class EngineCalls {
 public:
+    // Asks stat of the output's path, on the thread that copies.
+    using OutputStat = std::function<std::optional<PathStat>()>;
+
     virtual ~EngineCalls() = default;
 
     virtual int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode,
@@ -23,11 +28,14 @@ public:
     // False when the engine cannot stop a copy, which then runs to its end.
     virtual bool myCFileStop() { return false; }
 
-    // The merge's whole copy loop as one operation: myCFileCopy for each
-    // path in order, up to the first that fails. An implementation may run
-    // it elsewhere and let the user cancel it; this one runs it here and
-    // never cancels.
-    virtual CopyRun copyInputs(const std::vector<std::u16string> &paths);
+    // The merge's whole copy loop as one operation, right after a successful
+    // open: myCFileCopy for each path in order, up to the first that fails,
+    // with the output's identity taken before the first copy and compared
+    // after the last (an output renamed away or replaced meanwhile is a
+    // failed copy). An implementation may run it elsewhere and let the user
+    // cancel it; this one runs it here and never cancels.
+    virtual CopyRun copyInputs(const std::vector<std::u16string> &paths,
+                               const OutputStat &statOutput);
     // Runs the merge command's questions to the file system where the
     // engine's calls run, so that a file system that stops answering holds
     // the window up no more than a copy would. False when the user cancelled
@@ -37,9 +45,11 @@ public:
 protected:
     // The loop itself. `cancelled` is asked before each copy; `starting` is
     // told the 0-based index of each copy before it is made; `stopAsked`,
-    // after a copy failed, tells whether it was asked to stop.
+    // after a copy failed with the stop's code, tells whether the user asked
+    // for that stop. Where it is given, the output's size is also taken after
+    // each copy, so that a stopped copy tells whether it wrote anything.
     static CopyRun copyEach(EngineCalls &engine, const std::vector<std::u16string> &paths,
-                            const std::function<bool()> &cancelled,
+                            const OutputStat &statOutput, const std::function<bool()> &cancelled,
                             const std::function<void(std::size_t)> &starting,
                             const std::function<bool()> &stopAsked = {});
 };

@@ -56,6 +56,23 @@ std::u16string DecimalText(std::size_t number) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+std::u16string CountOfFiles(std::size_t count) {
+    return DecimalText(count) + (count == 1 ? u" file" : u" files");
+}
+
+// What the output holds once the user cancelled: the whole files, and part
+// of the next only where the output grew during the copy that was stopped.
+std::u16string CancelMessage(const std::u16string &output, const CopyRun &run, std::size_t count) {
+    std::u16string text = u"Merge cancelled: " + output + u" holds ";
+    text += run.copied == 0
+                ? u"none of the " + CountOfFiles(count)
+                : u"the first " + DecimalText(run.copied) + u" of " + CountOfFiles(count);
+    if (run.end == CopyRun::End::Stopped && run.holdsPartOfNext) {
+        text += u" and part of file " + DecimalText(run.copied + 1);
+    }
+    return text + u".";
+}
+
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
     std::vector<std::u16string> texts;
     texts.reserve(static_cast<std::size_t>(std::max<int16_t>(count, 0)));
@@ -211,7 +228,9 @@ void FormMain::MergeInputs() {
         platform_.messageBox(u"Error: Open File");
         return;
     }
-    const CopyRun run = engine_.copyInputs(inputs);
+    // The output's path is asked of the file system where the copies run.
+    const CopyRun run =
+        engine_.copyInputs(inputs, [this, &output] { return platform_.pathStat(output); });
     if (run.end == CopyRun::End::CopyFailed) {
         platform_.messageBox(u"Error: Copy File");
     }
@@ -219,14 +238,7 @@ void FormMain::MergeInputs() {
         platform_.messageBox(u"Error: Close File");
     }
     if (run.end == CopyRun::End::Cancelled || run.end == CopyRun::End::Stopped) {
-        const std::u16string held = u"Merge cancelled: " + output + u" holds the first " +
-                                    DecimalText(run.copied) + u" of " + DecimalText(inputs.size()) +
-                                    u" files";
-        if (run.end == CopyRun::End::Cancelled) {
-            platform_.messageBox(held + u".");
-        } else {
-            platform_.messageBox(held + u" and part of file " + DecimalText(run.copied + 1) + u".");
-        }
+        platform_.messageBox(CancelMessage(output, run, inputs.size()));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "DirectoryTest.h"
 #include "FileIdentities.h"
+#include "PathStat.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,4 +89,9 @@ public:
     // control and keeps nothing between calls.
     virtual std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) = 0;
+    // What stat says of the path now; nullopt where it leads to no file.
+    // Safe on any thread: the merge asks it where the engine's calls run, so
+    // that a mount that stopped answering holds that thread and not the
+    // window.
+    virtual std::optional<PathStat> pathStat(const std::u16string &path) = 0;
 };

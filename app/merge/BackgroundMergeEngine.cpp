@@ -24,7 +24,7 @@ void BackgroundMergeEngine::endProgram() {
 
 int16_t BackgroundMergeEngine::myCFileOpen(const std::u16string &path, SeparatorMode mode,
                                            int16_t overwrite) {
-    progress_->beginMerge(path);
+    progress_->beginMerge(path, mode);
     int16_t result = 0;
     run(MergeProgress::Step::Opening, nullptr,
         [&] { result = engine_.myCFileOpen(path, mode, overwrite); });
@@ -38,12 +38,13 @@ int16_t BackgroundMergeEngine::myCFileCopy(const std::u16string &path) {
     return result;
 }
 
-CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &paths) {
+CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &paths,
+                                          const OutputStat &statOutput) {
     CopyRun result;
     MergeProgress &progress = *progress_;
     run(MergeProgress::Step::Copying, &paths, [&] {
         result = copyEach(
-            engine_, paths, [&progress] { return progress.cancelled(); },
+            engine_, paths, statOutput, [&progress] { return progress.cancelled(); },
             [&progress](std::size_t index) { progress.copyStarting(index); },
             [&progress] { return progress.stopAsked(); });
     });

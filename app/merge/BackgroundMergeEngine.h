@@ -42,7 +42,8 @@ public:
     int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
-    CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
+    CopyRun copyInputs(const std::vector<std::u16string> &paths,
+                       const OutputStat &statOutput) override;
     bool examineFiles(const std::function<void()> &questions) override;
 
 private:

@@ -26,11 +26,19 @@ MergeProgress::MergeProgress(QWidget *window, std::function<bool()> stopCopy,
 MergeProgress::~MergeProgress() = default;
 
 void MergeProgress::setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
-    sampler_ = std::make_unique<FileSizeSampler>(std::move(sizeOf));
+    sizeOf_ = std::move(sizeOf);
+    sampler_ = std::make_unique<FileSizeSampler>(sizeOf_);
     awaitedSample_ = 0;
 }
 
-void MergeProgress::beginMerge(const std::u16string &output) {
+void MergeProgress::beginMerge(const std::u16string &output, SeparatorMode mode) {
+    // A sampler still blocked in an earlier merge's file system would keep
+    // this merge from sampling at all.
+    if (sampler_->busyFor()) {
+        sampler_ = std::make_unique<FileSizeSampler>(sizeOf_);
+    }
+    awaitedSample_ = 0;
+    mode_ = mode;
     cancelled_ = false;
     stopAsked_ = false;
     current_ = 0;
@@ -175,7 +183,7 @@ void MergeProgress::takeSample() {
     const std::optional<std::uint64_t> outputSize = sizes.back();
     if (sampledInputs_) {
         sizes.pop_back();
-        meter_->start(sizes);
+        meter_->start(sizes, sampledSeparators_);
         meterStarted_ = true;
     } else if (!meterStarted_) {
         return;
@@ -194,11 +202,15 @@ void MergeProgress::takeSample() {
 void MergeProgress::askForSample() {
     // The inputs' sizes once, with the first sample of the copies.
     std::vector<QByteArray> names;
+    std::vector<std::uint64_t> separators;
     const bool withInputs = !meterStarted_;
     if (withInputs) {
         names.reserve(inputs_->size() + 1);
+        separators.reserve(inputs_->size());
         for (const std::u16string &input : *inputs_) {
             names.push_back(PathCodec::encode(QStringView(input)));
+            separators.push_back(MergeProgressMeter::separatorLength(
+                mode_, static_cast<std::size_t>(names.back().size())));
         }
     }
     names.push_back(outputName_);
@@ -207,6 +219,9 @@ void MergeProgress::askForSample() {
     if (const auto number = sampler_->request(std::move(names))) {
         awaitedSample_ = *number;
         sampledInputs_ = withInputs;
+        if (withInputs) {
+            sampledSeparators_ = std::move(separators);
+        }
         sampledCurrent_ = current;
     }
 }

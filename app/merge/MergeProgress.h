@@ -11,6 +11,7 @@
 
 #include "FileSizeSampler.h"
 #include "MergeProgressDialog.h"
+#include "SeparatorMode.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -55,8 +56,10 @@ public:
     // Where the sizes come from (tests put a slow file system here).
     void setFileSizeProbe(FileSizeSampler::SizeOf sizeOf);
 
-    // A new merge into `output`: not cancelled, nothing done yet.
-    void beginMerge(const std::u16string &output);
+    // A new merge into `output` in separator mode `mode`: not cancelled,
+    // nothing done yet. A sample that an earlier merge still waits for is
+    // left to its thread: this merge samples on a thread of its own.
+    void beginMerge(const std::u16string &output, SeparatorMode mode);
     // A call of the merge starts; for the copies, `inputs` lives until
     // stepEnded(). Checking starts a merge afresh, not cancelled.
     void beginStep(Step step, const std::vector<std::u16string> *inputs = nullptr);
@@ -86,12 +89,16 @@ private:
     std::function<bool()> stopCopy_;
     std::function<void()> endProgram_;
     QPointer<MergeProgressDialog> dialog_;
+    FileSizeSampler::SizeOf sizeOf_ = FileSizeSampler::regularFileSize;
     std::unique_ptr<FileSizeSampler> sampler_;
     bool stepRunning_ = false;
 
     Step step_ = Step::Opening;
     QString outputPath_;
     QByteArray outputName_;
+    SeparatorMode mode_ = SeparatorMode::None;
+    // The separator blocks' lengths, asked for with the inputs' sizes.
+    std::vector<std::uint64_t> sampledSeparators_;
     Clock::time_point mergeStart_;
     const std::vector<std::u16string> *inputs_ = nullptr;
     std::unique_ptr<MergeProgressMeter> meter_;

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kBarSteps = 1000;
 
-QString dataSize(double bytes) {
-    return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1,
-                                          QLocale::DataSizeIecFormat);
-}
-
 } // namespace
 
 MergeProgressDialog::MergeProgressDialog(QWidget *window)
@@ -81,23 +76,33 @@ void MergeProgressDialog::showStep(const QString &step, const QString &path) {
 
 void MergeProgressDialog::showBytes(std::uint64_t done, std::optional<std::uint64_t> total,
                                     double bytesPerSecond, std::optional<double> secondsLeft) {
-    QString text = dataSize(static_cast<double>(done));
+    QString text = MergeProgressDialog::amountText(static_cast<double>(done));
     if (total && *total > 0) {
         bar_->setRange(0, kBarSteps);
         bar_->setValue(static_cast<int>(static_cast<double>(std::min(done, *total)) /
                                         static_cast<double>(*total) * kBarSteps));
-        text += QStringLiteral(" of ") + dataSize(static_cast<double>(*total));
+        text +=
+            QStringLiteral(" of ") + MergeProgressDialog::amountText(static_cast<double>(*total));
     } else {
         bar_->setRange(0, 0);
     }
     amount_ = text;
     if (bytesPerSecond > 0.0) {
-        text += QStringLiteral(", ") + dataSize(bytesPerSecond) + QStringLiteral("/s");
+        text += QStringLiteral(", ") + MergeProgressDialog::amountText(bytesPerSecond) +
+                QStringLiteral("/s");
     }
     if (secondsLeft) {
         text += QStringLiteral(", ") + timeLeftText(*secondsLeft);
     }
     bytes_->setText(text);
+}
+
+QString MergeProgressDialog::amountText(double bytes) {
+    const auto whole = static_cast<qint64>(bytes);
+    if (whole == 1) {
+        return QStringLiteral("1 byte");
+    }
+    return QLocale::c().formattedDataSize(whole, 1, QLocale::DataSizeIecFormat);
 }
 
 QString MergeProgressDialog::timeLeftText(double seconds) {

@@ -26,6 +26,8 @@ public:
     // bar a busy indicator.
     void showBytes(std::uint64_t done, std::optional<std::uint64_t> total, double bytesPerSecond,
                    std::optional<double> secondsLeft = std::nullopt);
+    // "1 byte", "2 bytes", "1.5 KiB", ...
+    static QString amountText(double bytes);
     // "about 25 s left", "about 3 min left", ...
     static QString timeLeftText(double seconds);
     // In place of the rate: the sizes are late.

@@ -2,23 +2,36 @@
 
 #include <algorithm>
 
-void MergeProgressMeter::start(const std::vector<std::optional<std::uint64_t>> &sizes) {
+void MergeProgressMeter::start(const std::vector<std::optional<std::uint64_t>> &sizes,
+                               const std::vector<std::uint64_t> &separators) {
     sizes_.clear();
     before_.clear();
+    begins_.clear();
     totalKnown_ = true;
     total_ = 0;
-    for (const auto &size : sizes) {
+    // The output was created empty just before the first copy.
+    std::uint64_t written = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        written += i < separators.size() ? separators[i] : 0;
         before_.push_back(total_);
-        sizes_.push_back(size.value_or(0));
-        total_ += size.value_or(0);
-        totalKnown_ = totalKnown_ && size.has_value();
+        begins_.push_back(written);
+        sizes_.push_back(sizes[i].value_or(0));
+        total_ += sizes[i].value_or(0);
+        written += sizes[i].value_or(0);
+        totalKnown_ = totalKnown_ && sizes[i].has_value();
     }
     done_ = 0;
-    current_ = 0;
-    // The output was created empty just before the first copy.
-    currentStart_ = 0;
     recent_.clear();
     firstSample_.reset();
+}
+
+std::uint64_t MergeProgressMeter::separatorLength(SeparatorMode mode, std::size_t pathBytes) {
+    constexpr std::uint64_t kOpeningRule = 34; // CR LF, thirty hyphens, CR LF
+    constexpr std::uint64_t kClosingRule = 36; // the same and one more CR LF
+    if (mode == SeparatorMode::FileName) {
+        return kOpeningRule + pathBytes + kClosingRule;
+    }
+    return mode == SeparatorMode::SeparatorLine ? kClosingRule : 0;
 }
 
 void MergeProgressMeter::sample(std::size_t current, std::optional<std::uint64_t> outputSize,
@@ -27,13 +40,9 @@ void MergeProgressMeter::sample(std::size_t current, std::optional<std::uint64_t
         // Without the sizes, what the output holds is the best measure.
         done_ = outputSize.value_or(done_);
     } else {
-        if (current != current_) {
-            current_ = current;
-            currentStart_ = outputSize.value_or(0);
-        }
         std::uint64_t within = 0;
-        if (outputSize && *outputSize > currentStart_) {
-            within = std::min(*outputSize - currentStart_, sizes_[current]);
+        if (outputSize && *outputSize > begins_[current]) {
+            within = std::min(*outputSize - begins_[current], sizes_[current]);
         }
         done_ = before_[current] + within;
     }

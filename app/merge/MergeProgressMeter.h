@@ -1,8 +1,11 @@
 // How far a merge has got, in bytes of the inputs: the sizes of the inputs
-// copied so far, plus the part of the current input that the output's
-// growth shows, the rate over the last second and, once that rate has
-// settled, the time left.
+// copied so far, plus the part of the current input that the output's size
+// shows past where that input's bytes begin (the earlier inputs and every
+// separator block before it), the rate over the last second and, once that
+// rate has settled, the time left.
 #pragma once
+
+#include "SeparatorMode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +17,16 @@
 class MergeProgressMeter {
 public:
     // One size per input, in copy order; nullopt where the input is no
-    // regular file (a FIFO, a device) and its size is not known.
-    void start(const std::vector<std::optional<std::uint64_t>> &sizes);
+    // regular file (a FIFO, a device) and its size is not known. With them,
+    // the length of the separator block that the engine writes before each
+    // input (none: no blocks).
+    void start(const std::vector<std::optional<std::uint64_t>> &sizes,
+               const std::vector<std::uint64_t> &separators = {});
+
+    // The engine's separator block before an input whose path has
+    // `pathBytes` bytes: the path between two rules in mode 1, the closing
+    // rule alone in mode 2, nothing in every other mode.
+    static std::uint64_t separatorLength(SeparatorMode mode, std::size_t pathBytes);
 
     // `current`: the 0-based index of the input being copied; `outputSize`:
     // the output's size now, if it has one; `seconds`: any steady clock.
@@ -37,11 +48,10 @@ public:
 private:
     std::vector<std::uint64_t> sizes_;
     std::vector<std::uint64_t> before_; // bytes of the inputs before each one
+    std::vector<std::uint64_t> begins_; // where each input's bytes begin in the output
     bool totalKnown_ = false;
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
-    std::size_t current_ = 0;
-    std::uint64_t currentStart_ = 0; // output size when `current` was first seen
     std::deque<std::pair<double, std::uint64_t>> recent_;
     std::optional<double> firstSample_;
 };

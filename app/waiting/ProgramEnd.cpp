@@ -1,11 +1,14 @@
 #include "ProgramEnd.h"
 
+#include "DisplayRelease.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace ProgramEnd {
 
 void now() {
+    DisplayRelease::takeWindowsOffScreen();
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);
 }

@@ -7,28 +7,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
-// Points every settings file that the dialog reads or writes into a folder
-// of its own, which goes with this object.
-class PrivateSettings {
-public:
-    PrivateSettings() {
-        // A folder that cannot be made gets a path that cannot be a folder:
-        // reading finds nothing and writing fails.
-        const QString where = folder_.isValid() ? folder_.path() : QStringLiteral("/dev/null/none");
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
-                QSettings::setPath(format, scope, where);
-            }
+// Points every settings file that the dialog reads or writes at a path that
+// cannot be a folder: reading finds nothing and writing fails, so nothing is
+// kept and nothing is made, not even a folder that a signal would leave.
+void keepNoSettings() {
+    const QString nowhere = QStringLiteral("/dev/null/none");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            QSettings::setPath(format, scope, nowhere);
         }
     }
-
-private:
-    QTemporaryDir folder_;
-};
+}
 
 } // namespace
 
@@ -48,9 +40,7 @@ QString InputFileDialog::startFolder(const std::u16string &lastItem) {
 
 std::optional<std::vector<std::u16string>> InputFileDialog::choose(QWidget *parent,
                                                                    const std::u16string &lastItem) {
-    // Made first, so that it outlives the dialog, which writes its settings
-    // as it goes.
-    const PrivateSettings settings;
+    keepNoSettings();
     QFileDialog dialog(parent, QStringLiteral("Add Files"), startFolder(lastItem));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
     dialog.setFileMode(QFileDialog::ExistingFiles);

@@ -1,8 +1,8 @@
 // "Add Files…": a file dialog for several existing files. Its settings
-// (history, last folder, the dialog's own looks) live in a private temporary
-// folder for the one dialog, so nothing reaches the user's configuration and
-// nothing is kept between runs; the toolkit's own dialog is used, since a
-// desktop's dialog keeps a history of its own.
+// (history, last folder, the dialog's own looks) lead nowhere that can be
+// written, so nothing reaches the user's configuration, no file or folder is
+// made for them and nothing is kept between runs; the toolkit's own dialog
+// is used, since a desktop's dialog keeps a history of its own.
 #pragma once
 
 #include <QString>

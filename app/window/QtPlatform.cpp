@@ -18,6 +18,8 @@
 #include <QMetaObject>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString toQString(const std::u16string &text) {
@@ -198,6 +200,16 @@ std::vector<DirectoryTest> QtPlatform::directoryTests(const std::vector<std::u16
                                                       std::size_t first) {
     const auto batch = std::make_shared<DirectoryTestBatch>(paths, first);
     return batch->answers(worker_.run(batch));
+}
+
+// Called where the merge's copies run: it touches nothing of the window's.
+std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
+    struct stat st;
+    if (::stat(PathCodec::encode(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    return PathStat{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                    static_cast<std::uint64_t>(st.st_size)};
 }
 
 std::vector<std::optional<FileIdentities>>

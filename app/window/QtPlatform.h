@@ -44,6 +44,7 @@ public:
                                               std::size_t first) override;
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
+    std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
     class QLineEdit *lineEdit(TextBox box) const;

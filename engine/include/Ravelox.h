@@ -41,7 +41,11 @@
  * someone else shows. Each copy starts from the output's size at the end of
  * the copy before it (0 after the open), so an append to the output or its
  * truncation by another program between two copies fails the next copy with
- * -24 as well. Files of /proc and /sys, FIFOs and devices are not compared.
+ * -24 as well. An output that no name leads to any more when a copy ends
+ * (unlinked, another file renamed over it, its folder removed) fails that
+ * copy with -24 too: the fstat that the growth check makes at the end of
+ * the copy shows no link left, at no extra call. Files of /proc and /sys,
+ * FIFOs and devices are not compared.
  * The checks cannot see a program that writes an input and leaves its size
  * and times as they were within one copy (a same-size rewrite within one
  * tick of the file system's clock can), nor changes to an input made between
@@ -143,9 +147,14 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * before they are written. Another program that changed a regular input
  * during the copy gives RAVELOX_ERR_COPY_READ, one that changed a regular
  * output during the copy or since the copy before it gives
- * RAVELOX_ERR_COPY_WRITE.
+ * RAVELOX_ERR_COPY_WRITE, and so does a regular output that no name leads
+ * to any more when the copy ends (unlinked, another file renamed over it,
+ * its folder removed). A caller that must know that the output is still the
+ * file under its path compares that path's identity after the open and
+ * after the last copy.
  * RAVELOX_ERR_COPY_STOPPED (Linux: myCFileStop was called since the open;
- * the output keeps what was written and is closed). */
+ * the output keeps what was written and is closed; a stop asked before the
+ * copy writes nothing for this input, not even its separator block). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path);
 
 /* Closes the output if it is still open.
@@ -157,8 +166,8 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
 /* Asks the running copy to stop, and returns RAVELOX_OK. It only sets a
  * lock-free flag, which joins the output and the mode in the engine's state,
  * so it may be called from any thread at any time, also while another call
- * runs. The copy reads the flag before each chunk it
- * reads; a copy that finds it set ends like a failed one with
+ * runs. The copy reads the flag before its separator block and before each
+ * chunk it reads; a copy that finds it set ends like a failed one with
  * RAVELOX_ERR_COPY_STOPPED: the input and the output are closed, and the
  * output keeps what was written. myCFileOpen clears the flag when it starts,
  * so a stop asked before an open does not reach that open's copies.

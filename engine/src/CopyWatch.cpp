@@ -36,7 +36,7 @@ bool CopyWatch::inputChanged(const FileState &now) const {
 }
 
 bool CopyWatch::outputChanged(const FileState &now) const {
-    return output_.regular && now.size != output_.size + written_;
+    return output_.regular && (now.size != output_.size + written_ || now.links == 0);
 }
 
 } // namespace ravelox

@@ -1,7 +1,8 @@
 // Tells whether another program changed the input or the output while one
 // copy ran. The input must end as it was opened and have given exactly its
-// size; the output must have grown by exactly what the copy wrote. Files that
-// are not regular are not compared.
+// size; the output must have grown by exactly what the copy wrote, and must
+// still have a name: one that nobody can reach any more holds the bytes for
+// no one. Files that are not regular are not compared.
 //
 // A regular input whose size is its content is also never read past the
 // size it had when opened: a file that keeps growing while it is copied (a

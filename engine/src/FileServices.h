@@ -34,6 +34,9 @@ struct FileState {
     // file apart itself; 0 where its sharing rules do that.
     uint64_t device = 0;
     uint64_t inode = 0;
+    // The names that lead to the file; 0 once every one is gone (unlinked,
+    // another file renamed over it, its folder removed).
+    uint64_t links = 1;
 };
 
 // Creates the output for writing, exclusively. Without replace it fails when

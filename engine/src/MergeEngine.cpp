@@ -92,8 +92,9 @@ int16_t writeSeparatorBlock(char *buffer, const char *path, CopyWatch &watch) {
 // The end of a copy whose reads and writes all succeeded: another program
 // that changed the input makes what was read untrustworthy, one that changed
 // the output, during the copy or since the last one ended, leaves it other
-// than written. A state the system cannot give cannot vouch for the copy
-// either.
+// than written, and an output that lost its last name (unlinked, renamed
+// over, its folder removed) is gone with everything written. A state the system cannot give cannot
+// vouch for the copy either.
 int16_t finishCopy(FileHandle input, CopyWatch &watch) {
     if (watch.endsShortOfDoubtedSize()) {
         watch.settleSize(!ravelox::makesUpContents(input));
@@ -139,6 +140,10 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
     FileState inputAtOpen;
     if (!ravelox::openInput(path, OutputState, &input, &inputAtOpen)) {
         return RAVELOX_ERR_COPY_OPEN_INPUT;
+    }
+    // A stop asked between two copies writes nothing of the next input.
+    if (stopAsked()) {
+        return failCopy(input, RAVELOX_ERR_COPY_STOPPED);
     }
     CopyWatch watch(inputAtOpen, OutputState);
     char buffer[kBufferSize];

@@ -45,6 +45,7 @@ FileState stateFrom(const struct stat &st) {
     state.changed = timeOf(st.st_ctim);
     state.device = static_cast<uint64_t>(st.st_dev);
     state.inode = static_cast<uint64_t>(st.st_ino);
+    state.links = static_cast<uint64_t>(st.st_nlink);
     return state;
 }
 

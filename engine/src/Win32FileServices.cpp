@@ -90,6 +90,7 @@ bool stateOf(FileHandle file, FileState *state) {
     state->size = combined(info.nFileSizeHigh, info.nFileSizeLow);
     state->modified = timeOf(info.ftLastWriteTime);
     state->changed = FileTime();
+    state->links = info.nNumberOfLinks;
     return true;
 }
 

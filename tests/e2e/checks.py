@@ -1,4 +1,4 @@
-"""Failures of an end-to-end test, the polling that every wait uses, and the
+"""Failures and skips of an end-to-end test, the polling that every wait uses, and the
 reading of an output that may not exist yet."""
 
 import time

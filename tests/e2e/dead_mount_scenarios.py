@@ -1,160 +1,81 @@
-"""Files on a mount that stopped answering come in by the command line, a
-paste and a drop: the window keeps answering the window manager meanwhile,
-names the path it waits for, and takes the file once the mount answers; or
-the user gives up waiting. The mount is a FUSE passthrough
-(hanging_fs.py) that holds every question about a name starting with
-"hang"; it is ended, and so every question on it, however the walk ends."""
+"""A merge whose input lies on a mount that stopped answering: a thread of
+the program sleeps in the kernel until the mount answers, and no signal
+wakes it. End Ravelox must still take the windows off the screen at once."""
 
 import os
-import shutil
 import subprocess
 import time
 
-from checks import E2eFailure, expect_equal, wait_until
-from expected_merge import expected_merge
+from checks import E2eFailure, E2eSkipped, expect_equal, wait_until
 from ravelox_window import SYSTEM_PYTHON
-from scenario_start import starts
 
-_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hanging_fs.py")
-_CONTENT = b"on a mount that was slow to answer\n"
+_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hanging_fuse.py")
 
 
-def why_no_fuse():
-    """Why a FUSE mount cannot be made here, or None."""
+def _why_no_fuse():
     if not os.path.exists("/dev/fuse"):
-        return "/dev/fuse is not available"
+        return "/dev/fuse is missing"
     if os.geteuid() != 0:
-        return "mounting FUSE needs root"
+        return "mounting the FUSE file system needs root"
     probe = subprocess.run([SYSTEM_PYTHON, "-c", "import fusepy"], capture_output=True,
                            check=False) if os.path.exists(SYSTEM_PYTHON) else None
     if probe is None or probe.returncode != 0:
-        return f"{SYSTEM_PYTHON} cannot import fusepy (python3-fusepy)"
+        return f"{SYSTEM_PYTHON} cannot import fusepy"
     return None
 
 
-class HangingMount:
-    """The files folder's passthrough at <work>/mnt, with hang*.bin in it."""
-
-    def __init__(self, path):
-        files = os.path.dirname(path("a.txt"))
-        self.source = files
-        self.mountpoint = os.path.join(os.path.dirname(files), "mnt")
-        for name in ("hang.bin", "hang2.bin"):
-            with open(os.path.join(files, name), "wb") as file:
-                file.write(_CONTENT)
-        os.mkdir(self.mountpoint)
-        self._log = open(os.path.join(os.path.dirname(files), "hanging_fs.log"), "ab")
-        self._process = subprocess.Popen([SYSTEM_PYTHON, _SERVER, files, self.mountpoint],
-                                         stdin=subprocess.DEVNULL, stdout=self._log,
-                                         stderr=self._log)
-        try:
-            wait_until("the FUSE mount", lambda: os.path.ismount(self.mountpoint), timeout=10)
-        except E2eFailure:
-            self.end()
-            raise
-
-    def path(self, name):
-        return os.path.join(self.mountpoint, name)
-
-    def answer(self):
-        """From now on the mount answers."""
-        with open(os.path.join(self.source, ".answer"), "wb"):
-            pass
-
-    def end(self):
-        """Kills the server, which fails every question still waiting on the
-        mount (a question that the server has taken waits uninterruptibly
-        until then), and takes the mount away."""
-        if self._process.poll() is None:
-            self._process.kill()
-            self._process.wait()
-        self._log.close()
-        subprocess.run(["umount", "-l", self.mountpoint], capture_output=True, check=False)
+def _mapped(session, window):
+    out = session.run("xwininfo", "-id", window, check=False)
+    return "Map State: IsViewable" in out
 
 
-def _waits_answering(win, screenshot):
-    """The window answers pings while it waits, and after half a second
-    shows the dialog that names the path; gives the dialog's window id."""
-    for _ in range(3):
-        win.ping(timeout=1.0)
-    dialog = wait_until("the dialog of the wait", win.file_system_wait, timeout=5)
-    win.ping(timeout=1.0)
-    win.screenshot(screenshot, window=dialog)
-    if win.message_boxes_open():
-        raise E2eFailure("a message box is open during the wait")
-    return dialog
-
-
-_MOUNTS = []
-
-
-def _command_line_arguments(path):
-    mount = HangingMount(path)
-    _MOUNTS.append(mount)
-    return [path("a.txt"), mount.path("hang.bin")]
-
-
-@starts(arguments=_command_line_arguments)
-def dead_mount_command_line(win, path, screenshots):
-    mount = _MOUNTS.pop()
+def end_with_a_dead_mount(win, path, screenshots):
+    reason = _why_no_fuse()
+    if reason:
+        raise E2eSkipped(f"{reason} (see install-deps.sh: fuse3, python3-fusepy)")
+    session = win.session
+    folder = path("behind")
+    mountpoint = path("mount")
+    os.mkdir(folder)
+    os.mkdir(mountpoint)
+    with open(os.path.join(folder, "input.hang"), "wb") as file:
+        file.write(b"never delivered\n" * 1000)
+    server = session.spawn("hanging_fuse", [SYSTEM_PYTHON, _SERVER, folder, mountpoint])
     try:
-        _waits_answering(win, os.path.join(screenshots, "dead_mount-command_line-wait.png"))
-        mount.answer()
-        wait_until("the dialog of the wait to close", lambda: win.file_system_wait() is None,
-                   timeout=10)
-        win.merge(path("a.mrg"), expected_merge([path("a.txt"), mount.path("hang.bin")]))
-        win.click("CmdExit")
-        expect_equal("exit status after the exit button", win.wait_exit(), 0)
-    finally:
-        mount.end()
-
-
-def dead_mount_drop_and_paste(win, path, screenshots):
-    if shutil.which("xclip") is None:
-        raise E2eFailure("xclip is not installed (see install-deps.sh)")
-    mount = HangingMount(path)
-    clipboard = None
-    try:
-        # The drag is over as soon as the drop event is: the source takes
-        # its picture away although the handler waits for the mount.
-        win.drop(files=[mount.path("hang.bin")])
-        dialog = _waits_answering(win, os.path.join(screenshots, "dead_mount-drop-wait.png"))
-        # Cancel gives up the drop: nothing comes in, nothing is said.
+        wait_until("the FUSE mount", lambda: os.path.ismount(mountpoint) or server.poll()
+                   is not None, timeout=10)
+        if server.poll() is not None:
+            raise E2eFailure(f"the FUSE server ended: {session.log('hanging_fuse')}")
+        win.drop(files=[os.path.join(mountpoint, "input.hang")])
+        win.replace_text("PathOut", path("dead.mrg"))
+        win.click("CmdGo")
+        dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
         win.keys_into(dialog, "Escape")
-        wait_until("the dialog to close after Cancel", lambda: win.file_system_wait() is None,
-                   timeout=5)
-        win.ping(timeout=1.0)
-        time.sleep(0.3)
-        expect_equal("message boxes after Cancel", win.message_boxes_open(), 0)
-
-        # The paste: the first file is answered, the second waits; once
-        # nothing has moved for 2 s the dialog offers to end the program.
-        copied = os.path.join(os.path.dirname(mount.mountpoint), "copied-files")
-        with open(copied, "w") as file:
-            file.write(f"copy\nfile://{path('a.txt')}\nfile://{mount.path('hang2.bin')}")
-        clipboard = win.session.spawn("xclip", ["xclip", "-quiet", "-selection", "clipboard",
-                                                "-t", "x-special/gnome-copied-files", "-i",
-                                                copied])
-        win.click("PathInList")
-        win.keys("ctrl+v")
-        _waits_answering(win, os.path.join(screenshots, "dead_mount-paste-wait.png"))
-        time.sleep(2.2)
-        win.ping(timeout=1.0)
-        win.screenshot(os.path.join(screenshots, "dead_mount-paste-end-offered.png"),
-                       window=win.file_system_wait())
-        mount.answer()
-        wait_until("the dialog of the wait to close", lambda: win.file_system_wait() is None,
-                   timeout=10)
-        win.merge(path("a.mrg"), expected_merge([path("a.txt"), mount.path("hang2.bin")]))
-        win.click("CmdExit")
-        expect_equal("exit status after the exit button", win.wait_exit(), 0)
+        # The read never returns: 2 s after Cancel the button offers the end.
+        time.sleep(2.5)
+        win.screenshot(os.path.join(screenshots, "end_with_a_dead_mount-offered.png"),
+                       window=dialog)
+        win.keys_into(dialog, "Return")  # "End Ravelox"
+        time.sleep(1.0)
+        if not win.running():
+            raise E2eFailure("the program ended whole at once: the FUSE read did not hang, "
+                             "so the walk shows nothing")
+        left = [window for window in (win.id, dialog) if _mapped(session, window)]
+        left += session.run("xdotool", "search", "--onlyvisible", "--pid", str(win.pid()),
+                            check=False).split()
+        if left:
+            raise E2eFailure(f"windows of the program still mapped 1 s after End Ravelox: "
+                             f"{sorted(set(left))}")
     finally:
-        mount.end()
-        if clipboard is not None:
-            win.session.end(clipboard)
+        # The server's end fails the read that waits, and the program's last
+        # thread ends with it.
+        server.kill()
+        server.wait()
+        session.end(server)
+        subprocess.run(["umount", "-l", mountpoint], capture_output=True, check=False)
+    expect_equal("exit status after End Ravelox", win.wait_exit(timeout=10), 0)
 
 
 SCENARIOS = {
-    "dead_mount_command_line": dead_mount_command_line,
-    "dead_mount_drop_and_paste": dead_mount_drop_and_paste,
+    "end_with_a_dead_mount": end_with_a_dead_mount,
 }

@@ -1,9 +1,10 @@
 """Merges that take long or never end: the progress dialog, the window's
 answers to the window manager meanwhile, Cancel (also inside one file that
 keeps flowing), "End Ravelox", the close box during a merge, a FIFO output
-whose reader goes away, a merge started and stopped by a screen reader, an
-engine that cannot be found when the first merge binds it on the worker,
-and an output on a mount that stopped answering before the merge begins."""
+whose reader goes away, an output removed while the merge waits for a
+FIFO's writer, a merge started and stopped by a screen reader, an engine that
+cannot be found when the first merge binds it on the worker, and an output
+on a mount that stopped answering before the merge begins."""
 
 import os
 import select
@@ -43,12 +44,10 @@ def long_merge(win, path, screenshots):
         whole = size // _PART_SIZE
         if size >= _PARTS * _PART_SIZE:
             raise E2eFailure(f"the cancelled merge left all {size} bytes")
-        held = f"Merge cancelled: {output} holds the first {whole} of {_PARTS} files"
-        within = f"{held} and part of file {whole + 1}."
-        if size % _PART_SIZE != 0:
-            return within
-        text = win.message_box_text()
-        return text if text in (f"{held}.", within) else within
+        files = f"the first {whole} of {_PARTS} files" if whole else f"none of the {_PARTS} files"
+        held = f"Merge cancelled: {output} holds {files}"
+        # Part of the next file only where the output holds bytes of it.
+        return f"{held} and part of file {whole + 1}." if size % _PART_SIZE else f"{held}."
 
     try:
         win.close_message_box(expect_text=cancelled_message, then_none_for=0.3,
@@ -85,6 +84,34 @@ def fifo_output(win, path, screenshots):
     win.close_message_box(expect_text="Error: Copy File", then_none_for=0.3)
     if not win.running():
         raise E2eFailure("the program ended when the FIFO's reader went away")
+    win.ping(timeout=1.0)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def output_gone(win, path, screenshots):
+    # The list is sorted after the drop: the regular file comes first, and
+    # the merge then waits for the FIFO's writer.
+    first = path("a.txt")
+    fifo = path("b.fifo")
+    os.mkfifo(fifo)
+    output = path("gone.mrg")
+    win.drop(files=[first, fifo])
+    win.replace_text("PathOut", output)
+    win.click("CmdGo")
+    wait_until("the first file in the output", lambda: os.path.exists(output)
+               and os.path.getsize(output) == os.path.getsize(first), timeout=10)
+    os.remove(output)
+    # The copy that waited ends well, into a file that no name leads to.
+    writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+    try:
+        os.write(writer, b"into nowhere\n")
+    finally:
+        os.close(writer)
+    win.close_message_box(expect_text="Error: Copy File", then_none_for=0.3,
+                          screenshot=os.path.join(screenshots, "output_gone.png"))
+    if os.path.exists(output):
+        raise E2eFailure("an output appeared again under the removed name")
     win.ping(timeout=1.0)
     win.click("CmdExit")
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
@@ -170,7 +197,7 @@ def stop_inside_a_file(win, path, screenshots):
         if merged.read() != b"z" * stopped_size:
             raise E2eFailure("the stopped output holds other bytes than the input's")
     win.close_message_box(
-        expect_text=f"Merge cancelled: {output} holds the first 0 of 2 files and part of file 1.",
+        expect_text=f"Merge cancelled: {output} holds none of the 2 files and part of file 1.",
         then_none_for=0.3, screenshot=os.path.join(screenshots, "stop_inside_a_file.png"))
     if not win.running():
         raise E2eFailure("the program ended after a stop inside a file")
@@ -245,7 +272,7 @@ def accessible_merge(win, path, screenshots):
 
         press(MESSAGE_BOX_TITLE, "dialog", "Cancel")
         win.close_message_box(
-            expect_text=f"Merge cancelled: {output} holds the first 0 of 2 files and part of "
+            expect_text=f"Merge cancelled: {output} holds none of the 2 files and part of "
                         "file 1.", then_none_for=0.3)
     finally:
         if os.path.exists(output):
@@ -351,6 +378,7 @@ def dead_mount_output(win, path, screenshots):
 SCENARIOS = {
     "long_merge": long_merge,
     "fifo_output": fifo_output,
+    "output_gone": output_gone,
     "stuck_input": stuck_input,
     "stop_inside_a_file": stop_inside_a_file,
     "close_during_merge": close_during_merge,

@@ -374,6 +374,9 @@ class RaveloxWindow:
     def message_boxes_open(self):
         return len(self._message_boxes())
 
+    def pid(self):
+        return self._process.pid
+
     def running(self):
         return self._process.poll() is None
 

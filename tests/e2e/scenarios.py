@@ -8,6 +8,7 @@ import urllib.parse
 from checks import E2eFailure, expect_equal, wait_until
 from clipboard_scenarios import SCENARIOS as CLIPBOARD_SCENARIOS
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from coming_in_scenarios import SCENARIOS as COMING_IN_SCENARIOS
 from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
@@ -333,9 +334,9 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
-FUSE_SCENARIOS = set(DEAD_MOUNT_SCENARIOS)
+FUSE_SCENARIOS = set(COMING_IN_SCENARIOS)
 
-ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output",
+ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            "accessible_merge",
                            *FOCUS_SCENARIOS, *CLIPBOARD_SCENARIOS}
@@ -346,13 +347,14 @@ SCENARIOS = {
     "list_commands": list_commands,
     "messages": messages,
     **LONG_MERGE_SCENARIOS,
+    **DEAD_MOUNT_SCENARIOS,
     **KEYBOARD_SCENARIOS,
     "names": names,
     "deep_names": deep_names,
     "refused_drops": refused_drops,
     "accessibility": accessibility,
     **COMMAND_LINE_SCENARIOS,
-    **DEAD_MOUNT_SCENARIOS,
+    **COMING_IN_SCENARIOS,
     **FOCUS_SCENARIOS,
     **CLIPBOARD_SCENARIOS,
 }

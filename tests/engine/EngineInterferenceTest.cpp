@@ -210,6 +210,8 @@ private slots:
     void changedDuringCopy();
     void outputChangedBetweenCopies_data();
     void outputChangedBetweenCopies();
+    void outputGoneBetweenCopies_data();
+    void outputGoneBetweenCopies();
 };
 
 void EngineInterferenceTest::changedDuringCopy_data() {
@@ -316,6 +318,53 @@ void EngineInterferenceTest::outputChangedBetweenCopies() {
     QCOMPARE(MergeFixture::descriptorOf(output) == -1, result != 0);
     QCOMPARE(myCFileClose(), 0);
     QCOMPARE(MergeFixture::readFile(output), before + secondRecord);
+}
+
+enum class NameLoss { Unlinked, RenamedOver, FolderRemoved };
+
+void EngineInterferenceTest::outputGoneBetweenCopies_data() {
+    QTest::addColumn<NameLoss>("how");
+    QTest::newRow("output unlinked") << NameLoss::Unlinked;
+    QTest::newRow("another file renamed over the output") << NameLoss::RenamedOver;
+    QTest::newRow("the output's folder removed") << NameLoss::FolderRemoved;
+}
+
+// An output that no name leads to any more holds the merge for nobody: the
+// next copy fails, and closes the output, however well its writes went.
+void EngineInterferenceTest::outputGoneBetweenCopies() {
+    QFETCH(NameLoss, how);
+    MergeFixture files;
+    const QByteArray folder = files.path("out");
+    QVERIFY(mkdir(folder.constData(), 0700) == 0);
+    const QByteArray output = folder + "/out.mrg";
+    const QByteArray first = files.writeFile("first.txt", "first\n");
+    const QByteArray second = files.writeFile("second.txt", "second\n");
+
+    QCOMPARE(myCFileOpen(output.constData(), 1, 0), 0);
+    QCOMPARE(myCFileCopy(first.constData()), 0);
+    // Looked up while the name still leads to it.
+    const int descriptor = MergeFixture::descriptorOf(output);
+    QVERIFY(descriptor >= 0);
+    const QByteArray other = files.writeFile("out/other.mrg", "another program's\n");
+    switch (how) {
+    case NameLoss::Unlinked:
+        QVERIFY(unlink(output.constData()) == 0);
+        break;
+    case NameLoss::RenamedOver:
+        QVERIFY(rename(other.constData(), output.constData()) == 0);
+        break;
+    case NameLoss::FolderRemoved:
+        QVERIFY(unlink(output.constData()) == 0);
+        QVERIFY(unlink(other.constData()) == 0);
+        QVERIFY(rmdir(folder.constData()) == 0);
+        break;
+    }
+    QCOMPARE(myCFileCopy(second.constData()), RAVELOX_ERR_COPY_WRITE);
+    QCOMPARE(fcntl(descriptor, F_GETFD), -1);
+    QCOMPARE(myCFileClose(), 0);
+    if (how == NameLoss::RenamedOver) {
+        QCOMPARE(MergeFixture::readFile(output), QByteArray("another program's\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(EngineInterferenceTest)

@@ -36,21 +36,22 @@ class EngineStopTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void stopBeforeTheFirstChunk_data();
-    void stopBeforeTheFirstChunk();
+    void stopBeforeACopy_data();
+    void stopBeforeACopy();
     void stopFromAnotherThreadMidCopy();
     void openAfterAStopCopiesAgain();
 };
 
-void EngineStopTest::stopBeforeTheFirstChunk_data() {
+void EngineStopTest::stopBeforeACopy_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("mode 0") << 0;
     QTest::newRow("mode 1") << 1;
 }
 
-// The separator block goes out, no byte of the input does; both files are
-// closed and the state is closed, as after a failed copy.
-void EngineStopTest::stopBeforeTheFirstChunk() {
+// A stop asked before a copy writes nothing of that input, not even its
+// separator block; both files are closed and the state is closed, as after a
+// failed copy.
+void EngineStopTest::stopBeforeACopy() {
     QFETCH(int, mode);
     MergeFixture files;
     const QByteArray output = files.path("out.mrg");
@@ -63,7 +64,7 @@ void EngineStopTest::stopBeforeTheFirstChunk() {
     QCOMPARE(MergeFixture::openDescriptorCount(), descriptorsBefore);
     QCOMPARE(myCFileCopy(input.constData()), RAVELOX_ERR_COPY_NOT_OPENED);
     QCOMPARE(myCFileClose(), 0);
-    QCOMPARE(MergeFixture::readFile(output), MergeFixture::separatorBlock(mode, input));
+    QCOMPARE(MergeFixture::readFile(output), QByteArray());
 }
 
 // The copy waits in a FIFO's read while the stop comes; the chunk that the

@@ -221,7 +221,7 @@ private slots:
         const QStringList all{"copy /w/a", "copy /w/b", "copy /w/c"};
         QTest::newRow("cancel before the first copy")
             << 0 << 0 << none << none
-            << QStringList{"Merge cancelled: /w/out holds the first 0 of 3 files."};
+            << QStringList{"Merge cancelled: /w/out holds none of the 3 files."};
         QTest::newRow("cancel after the first copy")
             << 0 << 1 << QStringList{"copy /w/a"} << none
             << QStringList{"Merge cancelled: /w/out holds the first 1 of 3 files."};
@@ -256,34 +256,117 @@ private slots:
         QCOMPARE(toQt(w->platform.items()), (QStringList{"/w/a", "/w/b", "/w/c"}));
     }
 
-    // A cancel that stops a copy part-way: the close still follows, no copy
-    // error is told, and the message names the part.
-    void stopInsideACopy_data() {
-        QTest::addColumn<int>("stoppedCopy");
-        QTest::addColumn<QStringList>("copies");
+    // Only the engine's stop counts as the cancel's: any other failure is
+    // told as it would be without the Cancel. A stopped copy holds part of its
+    // input only when the output grew during it. The close always follows.
+    void cancelTellsWhatTheOutputHolds_data() {
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<int>("copy");       // the copy during which it happens
+        QTest::addColumn<int>("result");     // of that copy; 0: the stop's own -26
+        QTest::addColumn<bool>("cancelled"); // the user cancelled during it
+        QTest::addColumn<bool>("grew");      // the output grew during it
         QTest::addColumn<QString>("message");
-        QTest::newRow("inside the first file")
-            << 1 << QStringList{"copy /w/a"}
-            << "Merge cancelled: /w/out holds the first 0 of 3 files and part of file 1.";
-        QTest::newRow("inside the last file")
-            << 3 << QStringList{"copy /w/a", "copy /w/b", "copy /w/c"}
-            << "Merge cancelled: /w/out holds the first 2 of 3 files and part of file 3.";
+        const QString copyError = QStringLiteral("Error: Copy File");
+        QTest::newRow("stopped inside the second file")
+            << 3 << 2 << 0 << true << true
+            << "Merge cancelled: /w/out holds the first 1 of 3 files and part of file 2.";
+        QTest::newRow("stopped before the second file wrote anything")
+            << 3 << 2 << 0 << true << false
+            << "Merge cancelled: /w/out holds the first 1 of 3 files.";
+        QTest::newRow("stopped inside the first file")
+            << 3 << 1 << 0 << true << true
+            << "Merge cancelled: /w/out holds none of the 3 files and part of file 1.";
+        QTest::newRow("stopped before the first file wrote anything")
+            << 3 << 1 << 0 << true << false << "Merge cancelled: /w/out holds none of the 3 files.";
+        QTest::newRow("stopped in the only file")
+            << 1 << 1 << 0 << true << false << "Merge cancelled: /w/out holds none of the 1 file.";
+        QTest::newRow("stopped in the last of two")
+            << 2 << 2 << 0 << true << true
+            << "Merge cancelled: /w/out holds the first 1 of 2 files and part of file 2.";
+        for (const int code : {-21, -22, -23, -24, -25}) {
+            QTest::addRow("%d beside a Cancel", code)
+                << 3 << 2 << code << true << true << copyError;
+            QTest::addRow("%d without a Cancel", code)
+                << 3 << 2 << code << false << true << copyError;
+        }
+        QTest::newRow("-26 that nobody asked for") << 3 << 2 << -26 << false << true << copyError;
     }
-    void stopInsideACopy() {
-        QFETCH(int, stoppedCopy);
-        QFETCH(QStringList, copies);
+    void cancelTellsWhatTheOutputHolds() {
+        QFETCH(int, inputs);
+        QFETCH(int, copy);
+        QFETCH(int, result);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, grew);
         QFETCH(QString, message);
-        setList({"/w/a", "/w/b", "/w/c"}, "/w/out");
-        w->engine.stopDuringCopy(stoppedCopy);
-        QStringList shownAtClose;
-        w->engine.setOnClose([&] { shownAtClose = toQt(w->platform.messages()); });
+        const QStringList all{"/w/a", "/w/b", "/w/c"};
+        setList(all.first(inputs), "/w/out");
+        std::uint64_t size = 0;
+        w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, size});
+        // Each copy adds to the output; the one in question only if it grew.
+        w->engine.setOnCopy([&](int number) {
+            if (number != copy || grew) {
+                w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, size += 100});
+            }
+        });
+        if (cancelled) {
+            w->engine.stopDuringCopy(copy);
+        }
+        if (result != 0) {
+            w->engine.failCopy(copy, static_cast<int16_t>(result));
+        }
+
+        w->form.CmdGo_Click();
+
+        QStringList copies;
+        for (int i = 0; i < copy; ++i) {
+            copies.append(QStringLiteral("copy ") + all[i]);
+        }
+        QCOMPARE(callTexts(w->engine),
+                 QStringList{"open /w/out 0 0"} + copies + QStringList{"close"});
+        QCOMPARE(toQt(w->platform.messages()), QStringList{message});
+    }
+
+    // The output's path is asked once after the open and once after the
+    // last copy (and, since the copies can be stopped, after each one): an
+    // output renamed away or replaced meanwhile is a failed copy.
+    void outputKeptUnderItsName_data() {
+        QTest::addColumn<QString>("afterTheCopies"); // "": no file there
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("kept, grown") << "1:1" << QStringList();
+        QTest::newRow("renamed away") << "" << QStringList{"Error: Copy File"};
+        QTest::newRow("another file in its place") << "1:2" << QStringList{"Error: Copy File"};
+        QTest::newRow("the same inode on another device")
+            << "2:1" << QStringList{"Error: Copy File"};
+    }
+    void outputKeptUnderItsName() {
+        QFETCH(QString, afterTheCopies);
+        QFETCH(QStringList, messages);
+        setList({"/w/a", "/w/b"}, "/w/out");
+        w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, 0});
+        w->engine.setOnCopy([&](int number) {
+            if (number == 2) {
+                w->platform.setPathStat(
+                    u"/w/out", afterTheCopies.isEmpty()
+                                   ? std::nullopt
+                                   : std::optional(PathStat{identityOf(afterTheCopies), 50}));
+            }
+        });
 
         w->form.CmdGo_Click();
 
         QCOMPARE(callTexts(w->engine),
-                 QStringList{"open /w/out 0 0"} + copies + QStringList{"close"});
-        QCOMPARE(shownAtClose, QStringList());
-        QCOMPARE(toQt(w->platform.messages()), QStringList{message});
+                 (QStringList{"open /w/out 0 0", "copy /w/a", "copy /w/b", "close"}));
+        QCOMPARE(toQt(w->platform.messages()), messages);
+        QCOMPARE(w->platform.pathStatCalls(), 3);
+    }
+
+    // A path that stat cannot answer after the open gives nothing to
+    // compare: the merge is told as the engine's results say.
+    void outputWithoutAnIdentity() {
+        setList({"/w/a"}, "/w/out");
+        w->form.CmdGo_Click();
+        QCOMPARE(toQt(w->platform.messages()), QStringList());
+        QCOMPARE(w->platform.pathStatCalls(), 1);
     }
 
     // The controls' values reach the engine as they stand.

@@ -45,13 +45,64 @@ private slots:
         QTest::newRow("the first input's part is capped at its size")
             << three << SampleList{{0, 150}} << true << 600ull << 100ull;
         QTest::newRow("the inputs before the current one count whole")
-            << three << SampleList{{0, 50}, {2, 320}, {2, 400}} << true << 600ull << 380ull;
+            << three << SampleList{{0, 50}, {2, 320}, {2, 400}} << true << 600ull << 400ull;
+        // A file's bytes begin where the earlier files end, not at the
+        // output's size when its copy is first seen.
+        QTest::newRow("first seen half-way through the second input")
+            << three << SampleList{{0, 50}, {1, 200}} << true << 600ull << 200ull;
         QTest::newRow("an output that is no file counts the inputs before")
             << three << SampleList{{2, -1}} << true << 600ull << 300ull;
         QTest::newRow("a FIFO among the inputs: the output's size alone")
             << Sizes{100, std::nullopt} << SampleList{{1, 170}} << false << 100ull << 170ull;
         QTest::newRow("no sample yet") << three << SampleList{} << true << 600ull << 0ull;
     }
+    // Each input's bytes begin after the separator block before it: a
+    // record of the mode's block and the input's bytes per input.
+    void bytesDoneWithSeparators_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<SampleList>("samples");
+        QTest::addColumn<qulonglong>("done");
+        // Paths of 10 bytes: blocks of 80 bytes in mode 1, 36 in mode 2.
+        QTest::newRow("mode 1, inside the first block") << 1 << SampleList{{0, 60}} << 0ull;
+        QTest::newRow("mode 1, into the first input") << 1 << SampleList{{0, 120}} << 40ull;
+        QTest::newRow("mode 1, first seen in the third input")
+            << 1 << SampleList{{2, 80 + 100 + 80 + 200 + 80 + 5}} << 305ull;
+        QTest::newRow("mode 2, inside the second block")
+            << 2 << SampleList{{1, 36 + 100 + 20}} << 100ull;
+        QTest::newRow("mode 2, into the second input")
+            << 2 << SampleList{{0, 50}, {1, 36 + 100 + 36 + 150}} << 250ull;
+        QTest::newRow("mode 0 writes no blocks") << 0 << SampleList{{1, 150}} << 150ull;
+    }
+    void bytesDoneWithSeparators() {
+        QFETCH(int, mode);
+        QFETCH(SampleList, samples);
+        QFETCH(qulonglong, done);
+        const std::uint64_t block =
+            MergeProgressMeter::separatorLength(separatorModeAt(static_cast<int16_t>(mode)), 10);
+        MergeProgressMeter meter;
+        meter.start(Sizes{100, 200, 300}, {block, block, block});
+        double seconds = 0;
+        for (const Sample &sample : samples) {
+            meter.sample(sample.current, static_cast<std::uint64_t>(sample.outputSize),
+                         seconds += 0.1);
+        }
+        QCOMPARE(meter.done(), done);
+    }
+
+    void amountWords_data() {
+        QTest::addColumn<double>("bytes");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("none") << 0.0 << "0 bytes";
+        QTest::newRow("one") << 1.0 << "1 byte";
+        QTest::newRow("two") << 2.0 << "2 bytes";
+        QTest::newRow("kibibytes") << 1536.0 << "1.5 KiB";
+    }
+    void amountWords() {
+        QFETCH(double, bytes);
+        QFETCH(QString, words);
+        QCOMPARE(MergeProgressDialog::amountText(bytes), words);
+    }
+
     void bytesDone() {
         QFETCH(Sizes, sizes);
         QFETCH(SampleList, samples);

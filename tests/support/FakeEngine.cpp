@@ -24,11 +24,18 @@ int16_t FakeEngine::myCFileOpen(const std::u16string &path, SeparatorMode mode, 
 int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
     calls_.push_back({Call::Kind::Copy, path, 0, 0});
     ++copies_;
+    if (onCopy_) {
+        onCopy_(copies_);
+    }
+    if (copies_ == failingCopy_) {
+        stopAsked_ = stopAsked_ || copies_ == stoppingCopy_;
+        return failingCopyResult_;
+    }
     if (copies_ == stoppingCopy_) {
         stopAsked_ = true;
         return -26;
     }
-    return copies_ == failingCopy_ ? failingCopyResult_ : 0;
+    return 0;
 }
 
 int16_t FakeEngine::myCFileClose() {
@@ -47,9 +54,10 @@ bool FakeEngine::examineFiles(const std::function<void()> &questions) {
     return !cancelCheck_;
 }
 
-CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths) {
+CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
+                               const OutputStat &statOutput) {
     return copyEach(
-        *this, paths,
+        *this, paths, statOutput,
         [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); }, {},
         [this] { return stopAsked_; });
 }

@@ -30,8 +30,11 @@ public:
     // The user cancels once this many copies have been made.
     void cancelAfterCopies(int copies) { cancelAfter_ = copies; }
     // The user cancels during the copy with this 1-based call number, which
-    // the stop ends with -26.
+    // the stop ends with -26 unless failCopy() gives that copy another result.
     void stopDuringCopy(int callNumber) { stoppingCopy_ = callNumber; }
+    // Runs inside each copy, told its 1-based call number (another program
+    // acting on the files meanwhile).
+    void setOnCopy(std::function<void(int)> onCopy) { onCopy_ = std::move(onCopy); }
     // The user cancels while the merge examines the files.
     void cancelTheCheck() { cancelCheck_ = true; }
     // The examinations of the files, and whether one is under way.
@@ -47,7 +50,8 @@ public:
     int16_t myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) override;
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
-    CopyRun copyInputs(const std::vector<std::u16string> &paths) override;
+    CopyRun copyInputs(const std::vector<std::u16string> &paths,
+                       const OutputStat &statOutput) override;
     bool examineFiles(const std::function<void()> &questions) override;
 
 private:
@@ -63,5 +67,6 @@ private:
     int stoppingCopy_ = 0;
     bool stopAsked_ = false;
     std::function<void()> onClose_;
+    std::function<void(int)> onCopy_;
     std::vector<Call> calls_;
 };

@@ -209,6 +209,23 @@ std::vector<DirectoryTest> FakePlatform::directoryTests(const std::vector<std::u
     return answers;
 }
 
+void FakePlatform::setPathStat(const std::u16string &path, std::optional<PathStat> stat) {
+    if (stat) {
+        pathStats_[path] = *stat;
+    } else {
+        pathStats_.erase(path);
+    }
+}
+
+std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
+    ++pathStatCalls_;
+    const auto found = pathStats_.find(path);
+    if (found == pathStats_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 std::vector<std::optional<FileIdentities>>
 FakePlatform::fileIdentities(const std::vector<std::u16string> &paths) {
     if (onFileIdentities_) {

@@ -61,6 +61,10 @@ public:
     void cancelWaitAt(const std::u16string &path) { cancelWaitAt_ = path; }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // What stat says of the path from now on; nullopt: no file there.
+    void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
+    // How often pathStat was asked.
+    int pathStatCalls() const { return pathStatCalls_; }
     // Runs whenever the identities are asked for.
     void setOnFileIdentities(std::function<void()> onAsked) {
         onFileIdentities_ = std::move(onAsked);
@@ -126,6 +130,7 @@ public:
                                               std::size_t first) override;
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
+    std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -150,6 +155,8 @@ private:
     std::optional<std::u16string> cancelWaitAt_;
     std::vector<std::size_t> directoryBatches_;
     std::map<std::u16string, FileIdentities> identities_;
+    std::map<std::u16string, PathStat> pathStats_;
+    int pathStatCalls_ = 0;
     std::function<void()> onFileIdentities_;
 
     std::vector<std::u16string> messages_;

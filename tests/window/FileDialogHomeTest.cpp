@@ -1,7 +1,9 @@
 // A run that opens the file dialog leaves a fresh home folder as it found
-// it: the dialog's history and last folder are kept nowhere. The program
-// runs with HOME and XDG_CONFIG_HOME pointed at an empty folder of its own,
-// set before the application reads them.
+// it: the dialog's history and last folder are kept nowhere, and no folder
+// is made for them, in the temporary folder either, so that a signal while
+// the dialog is open leaves nothing. The program runs with HOME,
+// XDG_CONFIG_HOME and TMPDIR pointed at empty folders of its own, set before
+// the application reads them.
 #include "FileDialogAnswer.h"
 #include "InputListView.h"
 #include "SlowEngine.h"
@@ -22,6 +24,7 @@
 namespace {
 
 QString home;
+QString temporary;
 
 QStringList everythingIn(const QString &folder) {
     QStringList found;
@@ -80,11 +83,14 @@ void FileDialogHomeTest::dialogLeavesTheHomeFolderAlone() {
     QFETCH(QString, typed);
     QFETCH(int, items);
 
+    const QStringList temporaryBefore = everythingIn(temporary);
     for (int round = 0; round < 2; ++round) {
         QString startedIn;
+        QStringList temporaryDuring;
         FileDialogAnswer::install(w_->modalWindows(), QString(typed).replace("%", dir_->path()),
                                   [&](QFileDialog *dialog) {
                                       startedIn = dialog->directory().absolutePath();
+                                      temporaryDuring = everythingIn(temporary);
                                       // Whatever the dialog would remember.
                                       dialog->setHistory({dir_->path()});
                                   });
@@ -96,10 +102,12 @@ void FileDialogHomeTest::dialogLeavesTheHomeFolderAlone() {
         QTest::keyClick(w_->controls().PathInList, Qt::Key_Insert);
         // A second dialog starts afresh: nothing of the first one stayed.
         QCOMPARE(startedIn, QDir(home).absolutePath());
+        QCOMPARE(temporaryDuring, temporaryBefore);
         QCOMPARE(w_->items().size(), items);
     }
     w_.reset();
     QCOMPARE(everythingIn(home), QStringList());
+    QCOMPARE(everythingIn(temporary), temporaryBefore);
 }
 
 int main(int argc, char *argv[]) {
@@ -107,7 +115,12 @@ int main(int argc, char *argv[]) {
     if (!fresh.isValid()) {
         return 1;
     }
-    home = fresh.path();
+    home = fresh.path() + QStringLiteral("/home");
+    temporary = fresh.path() + QStringLiteral("/tmp");
+    if (!QDir().mkdir(home) || !QDir().mkdir(temporary)) {
+        return 1;
+    }
+    ::setenv("TMPDIR", QFile::encodeName(temporary).constData(), 1);
     const QByteArray bytes = QFile::encodeName(home);
     ::setenv("HOME", bytes.constData(), 1);
     ::setenv("XDG_CONFIG_HOME", (bytes + "/.config").constData(), 1);

@@ -9,6 +9,8 @@
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
 
+#include "FileSizeSampler.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <map>
@@ -51,6 +54,7 @@ private slots:
     void stuckCopyOffersToEndTheProgram();
     void flowingCopyIsNotOfferedToEnd();
     void silentFileSystemLeavesTheWindowAlive();
+    void samplerStuckInAMergeLeavesTheNextItsBytes();
     void closeBoxDuringAMergeEndsTheProgram();
 
 protected:
@@ -407,6 +411,41 @@ void WindowProgressTest::silentFileSystemLeavesTheWindowAlive() {
     QCOMPARE(bytesWhileWaiting, QStringLiteral("0 bytes, waiting for the file system"));
     QCOMPARE(programEnds_, 1);
     QCOMPARE(engine_->calls().last(), QStringLiteral("close"));
+}
+
+// The first merge's sample never returns; the next merge samples on a
+// thread of its own and shows its bytes, never the wait.
+void WindowProgressTest::samplerStuckInAMergeLeavesTheNextItsBytes() {
+    dropInputs(2);
+    engine_->setCopyTime(700ms);
+    fileSystemAnswers_.emplace();
+    std::shared_future<void> answers = fileSystemAnswers_->get_future().share();
+    auto firstAsked = std::make_shared<std::atomic<bool>>(false);
+    w_->engineCalls().setFileSizeProbe([answers, firstAsked](const QByteArray &name) {
+        if (!firstAsked->exchange(true)) {
+            answers.wait();
+        }
+        return FileSizeSampler::regularFileSize(name);
+    });
+    once([this] { return dialogShown(); }, [] {});
+    clickGo();
+    QVERIFY(firstAsked->load());
+    QCOMPARE(w_->messages().texts(), QStringList());
+
+    QStringList shown;
+    once(
+        [&] {
+            if (dialogShown()) {
+                shown.append(dialog()->bytes());
+            }
+            return false;
+        },
+        [] {});
+    clickGo();
+
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.filter("waiting").isEmpty(), qPrintable(shown.join(" | ")));
+    QVERIFY2(shown.last().contains(" of 2.0 KiB"), qPrintable(shown.join(" | ")));
 }
 
 void WindowProgressTest::closeBoxDuringAMergeEndsTheProgram() {
