@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
     # Qt's Wayland platform plugin (X11's comes with libqt6gui6)
     qt6-wayland
     # the window's Japanese fixed-pitch font

@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+
 namespace TaskBarHint {
 
 void keepOutOfTaskBar(QWidget *window) {
@@ -16,8 +18,8 @@ void keepOutOfTaskBar(QWidget *window) {
         return;
     }
     xcb_connection_t *connection = x11->connection();
-    const xcb_atom_t state = XcbAtom::intern(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = XcbAtom::intern(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto [state, skipTaskBar] = XcbAtom::intern(
+        connection, std::array<const char *, 2>{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"});
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE) {
         return;
     }

@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,9 +37,12 @@ const X11 &x11() {
         }
         found.connection = native->connection();
         found.root = xcb_setup_roots_iterator(xcb_get_setup(found.connection)).data->root;
-        found.activeWindow = XcbAtom::intern(found.connection, "_NET_ACTIVE_WINDOW");
-        found.userTime = XcbAtom::intern(found.connection, "_NET_WM_USER_TIME");
-        found.userTimeWindow = XcbAtom::intern(found.connection, "_NET_WM_USER_TIME_WINDOW");
+        const auto atoms = XcbAtom::intern(
+            found.connection, std::array<const char *, 3>{"_NET_ACTIVE_WINDOW", "_NET_WM_USER_TIME",
+                                                          "_NET_WM_USER_TIME_WINDOW"});
+        found.activeWindow = atoms[0];
+        found.userTime = atoms[1];
+        found.userTimeWindow = atoms[2];
         return found;
     }();
     return context;

@@ -9,8 +9,40 @@
 #include <functional>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
+
+// File systems whose folder sizes do not count their entries, by statfs's
+// f_type: stacked, userspace and network file systems.
+bool folderSizeSaysNothing(const QByteArray &folder) {
+    struct statfs fs;
+    if (::statfs(folder.constData(), &fs) != 0) {
+        return true;
+    }
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x794c7630: // overlay
+    case 0x61756673: // aufs
+    case 0x65735546: // FUSE (also virtiofs, sshfs, ntfs-3g)
+    case 0x6969:     // NFS
+    case 0xff534d42: // CIFS
+    case 0xfe534d42: // SMB2
+    case 0x517b:     // SMB
+    case 0x564c:     // NCP
+    case 0x00c36400: // Ceph
+    case 0x01021997: // 9p
+    case 0x5346414f: // AFS
+    case 0x6b414653: // kAFS
+    case 0x73757245: // Coda
+    case 0x0bd00bd0: // Lustre
+    case 0x20030528: // OrangeFS
+    case 0x786f4256: // VirtualBox shared folders
+    case 0xf15f:     // eCryptfs
+        return true;
+    default:
+        return false;
+    }
+}
 
 DirectoryTest statTest(const QByteArray &path) {
     // No name holds a NUL byte; stat would see only the text before it.
@@ -77,8 +109,11 @@ void DirectoryProbe::expect(std::span<const std::u16string> paths) {
     for (const std::u16string &path : paths) {
         const std::u16string_view view(path);
         const std::size_t at = before.size();
-        if (!expected_.empty() && view.size() > at + 1 && view.starts_with(before) &&
-            view[at] == u'/' && view.find(u'/', at + 1) == std::u16string_view::npos) {
+        // memcmp, not starts_with: char16_t's traits compare unit by unit,
+        // which a drop of thousands of paths in one folder shows.
+        if (!expected_.empty() && view.size() > at + 1 && view[at] == u'/' &&
+            std::memcmp(view.data(), before.data(), at * sizeof(char16_t)) == 0 &&
+            view.find(u'/', at + 1) == std::u16string_view::npos) {
             ++expected_.back().paths;
             continue;
         }
@@ -131,16 +166,24 @@ bool DirectoryProbe::listingPays() {
         return false;
     }
     if (worthListing_ == 0) {
-        // A folder's size grows with its entries on every common file
-        // system, though by how much per entry differs.
-        struct stat st;
-        if (::stat(folder_.constData(), &st) != 0) {
-            worthListing_ = -1;
+        worthListing_ = inRow < kPathsWorthAnUnsizedListing && folderSizeSaysNothing(folder_)
+                            ? kPathsWorthAnUnsizedListing
+                            : worthListingBySize();
+        if (worthListing_ < 0) {
             return false;
         }
-        worthListing_ = std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
     }
     return inRow >= worthListing_;
+}
+
+// A folder's size grows with its entries on every common local file system,
+// though by how much per entry differs.
+qint64 DirectoryProbe::worthListingBySize() const {
+    struct stat st;
+    if (::stat(folder_.constData(), &st) != 0) {
+        return -1;
+    }
+    return std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
 }
 
 bool DirectoryProbe::readListing() {

@@ -5,8 +5,10 @@
 // entries of unknown type and names that the listing lacks cost a stat of
 // their own. A drop of a few files from a large folder never reads it. Told
 // the drop's paths ahead, the probe reads a folder that enough of them lie in
-// at the first of them, without the row of stats. A path that cannot be
-// examined is told apart by the failure of the stat that it costs anyway.
+// at the first of them, without the row of stats. Where a folder's size says
+// nothing of its entries (overlay, FUSE, network file systems), only a row of
+// many paths has it read. A path that cannot be examined is told apart by the
+// failure of the stat that it costs anyway.
 #pragma once
 
 #include "DirectoryTest.h"
@@ -40,6 +42,11 @@ public:
     // entries: a few paths never pay for a large folder, and a drop of all of
     // them costs little more than the listing alone.
     static constexpr qint64 kFolderBytesPerPath = 1024;
+    // The fewest paths in a row that have a folder read on a file system
+    // whose folder sizes do not grow with their entries: an overlay's merged
+    // folder reports its upper folder's size and builds its whole merged
+    // listing at the first read, a FUSE or network folder may be any size.
+    static constexpr int kPathsWorthAnUnsizedListing = 1024;
 
 private:
     // One slot of the open-addressing table: the upper half of the name's
@@ -63,6 +70,9 @@ private:
     // Whether the paths asked about so far, the last one included, or those
     // expected in this row, pay for reading their folder.
     bool listingPays();
+    // The paths in a row that pay for reading folder_ by its size; -1 when
+    // it cannot be examined.
+    qint64 worthListingBySize() const;
     bool readListing();
     // The d_type of a name in the listing; nothing found is DT_UNKNOWN.
     unsigned char typeOf(QByteArrayView name) const;

@@ -1,6 +1,7 @@
 #include "PathCodec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -108,6 +109,14 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t *out) {
     return out - begin;
 }
 
+// ASCII units to bytes; the two never overlap, which lets the compiler
+// vectorise the loop.
+void narrow(const char16_t *__restrict units, qsizetype count, char *__restrict out) {
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] = static_cast<char>(units[i]);
+    }
+}
+
 } // namespace
 
 // A drop brings thousands of paths, so both directions write straight into
@@ -130,7 +139,22 @@ QByteArray PathCodec::encode(QStringView text) {
     char *const begin = out;
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // Most paths are ASCII: their leading ASCII run, found four units at a
+    // time, is narrowed in one vectorised loop, which a drop of thousands of
+    // files shows.
+    qsizetype ascii = 0;
+    for (std::uint64_t four; ascii + 4 <= size; ascii += 4) {
+        std::memcpy(&four, units + ascii, sizeof four);
+        if ((four & 0xFF80FF80FF80FF80ULL) != 0) {
+            break;
+        }
+    }
+    while (ascii < size && units[ascii] < 0x80) {
+        ++ascii;
+    }
+    narrow(units, ascii, out);
+    out += ascii;
+    for (qsizetype i = ascii; i < size; ++i) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
             *out++ = static_cast<char>(unit);

@@ -2,6 +2,7 @@
 #include "BackgroundMergeEngine.h"
 #include "CommandLine.h"
 #include "EngineLibrary.h"
+#include "FontConfigPreload.h"
 #include "MainWindow.h"
 #include "ToolkitStartWatch.h"
 #include "UiThread.h"
@@ -49,6 +50,10 @@ int main(int argc, char *argv[]) {
         break;
     }
 
+    // The window's first text would load the font configuration; it loads
+    // meanwhile, while the toolkit connects to the display.
+    FontConfigPreload fonts;
+
     // Qt sees only its own options: a FILE named like one stays a FILE.
     std::vector<char *> &toolkitArguments = commandLine.toolkitArguments();
     int toolkitArgumentCount = static_cast<int>(toolkitArguments.size()) - 1;
@@ -71,6 +76,7 @@ int main(int argc, char *argv[]) {
         });
     });
     BackgroundMergeEngine engine(library);
+    fonts.wait();
     MainWindow window(engine);
     engine.showOver(window);
     // The names are tidied on the file system's worker, as the directory

@@ -1,6 +1,7 @@
 #include "ControlFactory.h"
 
 #include "ButtonFaceStyle.h"
+#include "ButtonPictureEngine.h"
 #include "InputListView.h"
 #include "PathTextBox.h"
 #include "SeparatorModeBox.h"
@@ -39,9 +40,8 @@ void paintBackground(QWidget *widget) {
     widget->setAutoFillBackground(true);
 }
 
-void addPicture(QIcon &icon, const QString &name, QIcon::Mode mode) {
-    icon.addFile(QStringLiteral(":/pictures/%1.gif").arg(name), {}, mode);
-    icon.addFile(QStringLiteral(":/pictures/%1@2x.png").arg(name), {}, mode);
+QString twice(const QString &picture) {
+    return QStringLiteral(":/pictures/%1@2x.png").arg(picture);
 }
 
 QToolButton *button(QWidget *parent, const QIcon &icon, QSize pictureSize, const QString &toolTip,
@@ -75,19 +75,22 @@ QSize pictureSizeFor(Place at) {
 
 QToolButton *pictureButton(QWidget *parent, const QString &picture, const QString &toolTip,
                            Place at, bool hasDisabledPicture) {
-    QIcon icon;
-    addPicture(icon, picture, QIcon::Normal);
-    if (hasDisabledPicture) {
-        addPicture(icon, picture + QStringLiteral("_disabled"), QIcon::Disabled);
-    }
-    return button(parent, icon, pictureSizeFor(at), toolTip, at);
+    const QSize size = pictureSizeFor(at);
+    const QString disabled = picture + QStringLiteral("_disabled");
+    const QIcon icon(new ButtonPictureEngine(
+        size, QStringLiteral(":/pictures/%1.gif").arg(picture), twice(picture),
+        hasDisabledPicture ? QStringLiteral(":/pictures/%1.gif").arg(disabled) : QString(),
+        hasDisabledPicture ? twice(disabled) : QString()));
+    return button(parent, icon, size, toolTip, at);
 }
 
 QToolButton *iconButton(QWidget *parent, const QString &iconFile, const QString &toolTip,
                         Place at) {
-    QIcon icon(QStringLiteral(":/pictures/%1.ico").arg(iconFile));
-    icon.addFile(QStringLiteral(":/pictures/%1@2x.png").arg(iconFile));
-    return button(parent, icon, QSize(32, 32), toolTip, at);
+    const QSize size(32, 32);
+    const QIcon icon(new ButtonPictureEngine(size,
+                                             QStringLiteral(":/pictures/%1.ico").arg(iconFile),
+                                             twice(iconFile), QString(), QString()));
+    return button(parent, icon, size, toolTip, at);
 }
 
 QLineEdit *textBox(QWidget *parent, const QString &toolTip, Place at) {

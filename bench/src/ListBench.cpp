@@ -1,7 +1,10 @@
 #include "ListBench.h"
 
+#include "DirectoryProbe.h"
 #include "ExchangePassSort.h"
 #include "ListWindow.h"
+#include "OverlayFolder.h"
+#include "PathCodec.h"
 #include "UriList.h"
 
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr double kCommandGoal = 0.030;
+constexpr double kDropGoal = 0.025;
 constexpr double kSmallDropGoal = 0.001;
 
 QByteArray uriListOf(const std::vector<std::u16string> &paths) {
@@ -60,6 +64,7 @@ void ListBench::prepare() {
     registerDrops();
     registerCommands();
     registerExchangePassSort();
+    registerOverlayFolder();
     rows_.note("List group: mean path length " +
                std::to_string(static_cast<int>(files_->meanPathLength() + 0.5)) +
                " characters, all in one folder. Offscreen Qt; each command is timed with the "
@@ -182,15 +187,15 @@ void ListBench::registerDrops() {
         r.reference = reference;
         if (goal > 0.0) {
             r.measuredAtMost = goal;
-            r.goalText = goal < 0.01 ? "<= 1 ms" : "<= 30 ms";
+            r.goalText = "<= " + std::to_string(static_cast<int>(goal * 1000 + 0.5)) + " ms";
         }
         rows_.add(r);
     };
     row("drop of " + all + " into the empty list (sort, proposal); vs 1 file",
-        "list/drop of " + all, "list/drop of 1 file", kCommandGoal);
+        "list/drop of " + all, "list/drop of 1 file", kDropGoal);
     row("drop event of " + all +
             " as text/uri-list (parse, directory test, sort, proposal); vs 1 file",
-        "list/drop event of " + all, "list/drop event of 1 file", kCommandGoal);
+        "list/drop event of " + all, "list/drop event of 1 file", kDropGoal);
     row("drop event of 2 files from a folder of " + std::to_string(n) +
             " entries, without the painted frame; vs the drop of all of them",
         "list/drop event of 2 files, no frame", "list/drop event of " + all, kSmallDropGoal);
@@ -317,5 +322,89 @@ void ListBench::registerExchangePassSort() {
     row.measured = "list/sort ascending at " + std::to_string(n) + " items";
     row.reference = name;
     row.referenceValue = "extrapolated";
+    rows_.add(row);
+}
+
+// A few paths of a large merged overlay folder, whose size is its small upper
+// folder's: the directory test, told them ahead as a drop tells it, against
+// one stat per path. Reading the folder would build its whole merged listing.
+void ListBench::registerOverlayFolder() {
+    const int entries = options_.smoke ? 2000 : 20000;
+    constexpr int kAsked = 64;
+    const std::string title = std::to_string(kAsked) + " paths from a merged overlay folder of " +
+                              std::to_string(entries) + " entries";
+    std::fprintf(stderr, "ravelox-bench: mounting an overlay of %d entries\n", entries);
+    overlay_ = std::make_unique<OverlayFolder>(options_.work, entries);
+    if (!overlay_->refusal().empty()) {
+        TableRows::Row missing;
+        missing.group = "3 list";
+        missing.notMeasured = true;
+        missing.title =
+            title + ": not measured, the overlay cannot be mounted (" + overlay_->refusal() + ")";
+        rows_.add(missing);
+        return;
+    }
+    std::vector<std::string> paths;
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < kAsked; ++i) {
+        paths.push_back(overlay_->merged() + "/entry-" + std::to_string(i * (entries / kAsked)));
+        texts.push_back(PathCodec::decodeToUtf16(QByteArray::fromStdString(paths.back())));
+    }
+    const int repetitions = options_.repetitions(9);
+    const std::string measured = "list/directory test of " + title;
+    const std::string reference = "list/one stat per path of " + title;
+    benchmark::RegisterBenchmark(
+        measured.c_str(),
+        [paths, texts](benchmark::State &state) {
+            std::vector<QByteArray> bytes;
+            for (const std::string &path : paths) {
+                bytes.push_back(QByteArray::fromStdString(path));
+            }
+            std::vector<char> answers(bytes.size());
+            bool listed = false;
+            for (auto _ : state) {
+                DirectoryProbe probe;
+                probe.expect(texts);
+                for (std::size_t i = 0; i < bytes.size(); ++i) {
+                    answers[i] = probe.directoryTest(bytes[i]) == DirectoryTest::Directory;
+                }
+                listed = listed || probe.holdsListing();
+            }
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                struct stat st;
+                if (static_cast<bool>(answers[i]) !=
+                    (::stat(bytes[i].constData(), &st) == 0 && S_ISDIR(st.st_mode))) {
+                    state.SkipWithError("the directory test answered other than stat");
+                }
+            }
+            state.SetLabel(listed ? "listed" : "not listed");
+        })
+        ->Iterations(20)
+        ->Repetitions(repetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(reference.c_str(),
+                                 [paths](benchmark::State &state) {
+                                     int directories = 0;
+                                     for (auto _ : state) {
+                                         struct stat st;
+                                         for (const std::string &path : paths) {
+                                             directories += ::stat(path.c_str(), &st) == 0 &&
+                                                            S_ISDIR(st.st_mode);
+                                         }
+                                     }
+                                     benchmark::DoNotOptimize(directories);
+                                 })
+        ->Iterations(20)
+        ->Repetitions(repetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    TableRows::Row row;
+    row.group = "3 list";
+    row.title = "directory test of " + title + " (upper folder's size); vs one stat per path";
+    row.measured = measured;
+    row.reference = reference;
+    row.ratioAtMost = 1.2;
+    row.goalText = "<= 1.2x";
     rows_.add(row);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class ListWindow;
+class OverlayFolder;
 
 class ListBench {
 public:
@@ -26,9 +27,11 @@ private:
     void registerDrops();
     void registerCommands();
     void registerExchangePassSort();
+    void registerOverlayFolder();
 
     const BenchOptions &options_;
     TableRows &rows_;
     std::unique_ptr<ListFileSet> files_;
     std::unique_ptr<ListWindow> window_;
+    std::unique_ptr<OverlayFolder> overlay_;
 };

@@ -153,15 +153,17 @@ void StartupBench::registerStarts() {
         r.value = value;
         r.show = show;
         if (goal) {
-            r.ratioAtMost = 1.30;
-            r.goalText = "<= 1.30x";
+            r.ratioAtMost = 1.25;
+            r.goalText = "<= 1.25x";
         }
         rows_.add(r);
     };
-    row("exec to first painted frame: ravelox vs bare Qt window", "startup/the bare window", "time",
-        "time", true);
+    // Against the window with one label: both pay for Qt's font set-up,
+    // which every window that shows text needs.
     row("exec to first painted frame: ravelox vs Qt window with one label",
-        "startup/the labelled window", "time", "time", false);
+        "startup/the labelled window", "time", "time", true);
+    row("exec to first painted frame: ravelox vs bare Qt window", "startup/the bare window", "time",
+        "time", false);
     row("exec to window mapped: ravelox vs bare Qt window", "startup/the bare window", "mapped",
         "time", false);
     row("peak memory after start-up: ravelox vs bare Qt window", "startup/the bare window",

@@ -9,6 +9,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +40,43 @@ std::vector<std::u16string> texts(const QList<QByteArray> &paths) {
     }
     return texts;
 }
+
+bool writeFile(const char *path, const QByteArray &text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), text.size()) == text.size();
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return written;
+}
+
+// A mount namespace of the test's own, as root or in a user namespace of its
+// own; empty once mounts can be made, else why not. Entered before main: a
+// user namespace takes only a process of one thread, and the test library
+// starts a watchdog thread of its own.
+const QString unmountable = [] {
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            return QStringLiteral("no mount namespace: ") + std::strerror(errno);
+        }
+    } else {
+        const QByteArray uid = QByteArray::number(::geteuid());
+        const QByteArray gid = QByteArray::number(::getegid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return QStringLiteral("no user and mount namespace: ") + std::strerror(errno);
+        }
+        if (!writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !writeFile("/proc/self/gid_map", "0 " + gid + " 1")) {
+            return QStringLiteral("the user namespace's ids cannot be mapped: ") +
+                   std::strerror(errno);
+        }
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return QStringLiteral("the mounts cannot be made private: ") + std::strerror(errno);
+    }
+    return QString();
+}();
 
 } // namespace
 
@@ -276,6 +317,76 @@ private slots:
         QCOMPARE(test.directoryTest(f + "later"), DirectoryTest::Directory);
         QVERIFY(test.holdsListing());
         QCOMPARE(::rmdir(f + "later"), 0);
+    }
+
+    // An overlay's merged folder reports its small upper folder's size, and
+    // reading it builds the whole merged listing: a row of paths has it read
+    // only when it is long enough whatever the folder's size says.
+    void unsizedFolderIsReadOnlyForManyPaths_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<bool>("read");
+        const int fewest = DirectoryProbe::kPathsWorthAListing;
+        const int unsized = DirectoryProbe::kPathsWorthAnUnsizedListing;
+        for (const bool told : {false, true}) {
+            const char *way = told ? "told: " : "";
+            QTest::addRow("%s%d paths", way, fewest) << fewest << told << false;
+            QTest::addRow("%s%d paths", way, unsized - 1) << unsized - 1 << told << false;
+            QTest::addRow("%s%d paths", way, unsized) << unsized << told << true;
+        }
+    }
+
+    void unsizedFolderIsReadOnlyForManyPaths() {
+        QFETCH(int, asked);
+        QFETCH(bool, told);
+        QFETCH(bool, read);
+        if (!unmountable.isEmpty()) {
+            QSKIP(qPrintable(unmountable));
+        }
+        QTemporaryDir layers;
+        QVERIFY(layers.isValid());
+        const QByteArray root = QFile::encodeName(layers.path());
+        // Layers on a tmpfs: an overlay takes no upper folder on an overlay.
+        QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=16m") == 0,
+                 std::strerror(errno));
+        for (const char *name : {"/lower", "/upper", "/work", "/merged"}) {
+            QCOMPARE(::mkdir(root + name, 0755), 0);
+        }
+        const int entries = DirectoryProbe::kPathsWorthAnUnsizedListing + 100;
+        for (int i = 0; i < entries; ++i) {
+            const QByteArray path = root + "/lower/entry-" + QByteArray::number(i);
+            if (i % 7 == 0) {
+                QCOMPARE(::mkdir(path.constData(), 0755), 0);
+            } else {
+                QFile file(QFile::decodeName(path));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        const QByteArray options =
+            "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
+        const QByteArray merged = root + "/merged";
+        if (::mount("overlay", merged.constData(), "overlay", 0, options.constData()) != 0) {
+            const QString refused = QStringLiteral("no overlay: ") + std::strerror(errno);
+            ::umount2(root.constData(), MNT_DETACH);
+            QSKIP(qPrintable(refused));
+        }
+        QList<QByteArray> paths;
+        for (int i = 0; i < asked; ++i) {
+            paths << merged + "/entry-" + QByteArray::number(i);
+        }
+        DirectoryProbe probe;
+        if (told) {
+            probe.expect(texts(paths));
+        }
+        bool answered = true;
+        for (const QByteArray &path : std::as_const(paths)) {
+            answered = answered && probe.directoryTest(path) == statSays(path);
+        }
+        const bool listed = probe.holdsListing();
+        QCOMPARE(::umount2(merged.constData(), MNT_DETACH), 0);
+        QCOMPARE(::umount2(root.constData(), MNT_DETACH), 0);
+        QVERIFY(answered);
+        QCOMPARE(listed, read);
     }
 
 private:
