@@ -1,5 +1,6 @@
 #include "WindowActivation.h"
 
+#include "NetWmState.h"
 #include "UserInputTime.h"
 #include "XcbAtom.h"
 
@@ -124,24 +125,10 @@ void releaseModalHold(QWidget *box) {
     if (x.connection == nullptr) {
         return;
     }
-    const xcb_atom_t state = XcbAtom::intern(x.connection, "_NET_WM_STATE");
-    const xcb_atom_t modal = XcbAtom::intern(x.connection, "_NET_WM_STATE_MODAL");
-    if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE) {
-        return;
-    }
-    constexpr std::uint32_t kRemove = 0;
-    constexpr std::uint32_t kFromApplication = 1;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(box->winId());
-    event.type = state;
-    event.data.data32[0] = kRemove;
-    event.data.data32[1] = modal;
-    event.data.data32[3] = kFromApplication;
-    xcb_send_event(x.connection, 0, x.root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    const auto [state, modal] = XcbAtom::intern(
+        x.connection, std::array<const char *, 2>{"_NET_WM_STATE", "_NET_WM_STATE_MODAL"});
+    NetWmState::request(x.connection, x.root, static_cast<xcb_window_t>(box->winId()),
+                        NetWmState::Change::Remove, state, modal);
 }
 
 std::uint32_t activeWindowId() {

@@ -46,6 +46,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--drag-source", required=True)
     parser.add_argument("--wm-ping", required=True)
+    parser.add_argument("--wm-ready", required=True)
     parser.add_argument("--text-window", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--skip-code", type=int, default=77)
@@ -87,8 +88,9 @@ def main():
         inputs = os.path.join(workdir, "files")
         os.mkdir(inputs)
         path = make_inputs(inputs)
-        with XSession(workdir, accessibility=accessibility,
-                      window_manager=start["window_manager"]) as session:
+        with XSession(workdir, args.wm_ready, accessibility=accessibility,
+                      window_manager=start["window_manager"],
+                      window_manager_held=start["window_manager_held"]) as session:
             print(f"X server on display {session.display} under {start['window_manager']}")
             arguments = start["arguments"](path) if start["arguments"] else ()
             cwd = start["cwd"](path) if start["cwd"] else None

@@ -15,6 +15,7 @@ from expected_merge import expected_merge
 from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
 from ravelox_window import TITLE, descendants
+from scenario_start import starts
 
 CLIENT_SIZE = (356, 244)
 
@@ -68,6 +69,19 @@ def window(win, path, screenshots):
 
     win.click_close_box()
     expect_equal("exit status after the close box", win.wait_exit(), 0)
+
+
+@starts(window_manager_held=2.0)
+def late_window_manager(win, path, screenshots):
+    """On a loaded machine the window manager can still be starting, well
+    after it has announced itself, when the program maps its window: the
+    session waits for it, and the window shows, framed and kept out of the
+    task bar."""
+    expect_equal("client size at start", win.size(), CLIENT_SIZE)
+    wait_until("the window kept out of the task bar",
+               lambda: "_NET_WM_STATE_SKIP_TASKBAR" in win.property("_NET_WM_STATE"), timeout=5)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
 def merge_modes(win, path, screenshots):
@@ -343,6 +357,7 @@ ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_outp
 
 SCENARIOS = {
     "window": window,
+    "late_window_manager": late_window_manager,
     "merge_modes": merge_modes,
     "list_commands": list_commands,
     "messages": messages,

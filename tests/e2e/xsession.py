@@ -27,6 +27,11 @@ _WINDOW_MANAGERS = {
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
 }
 
+# A root menu with nothing in it, for a window manager held in its start-up.
+_EMPTY_MENU = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+               '<openbox_menu xmlns="http://openbox.org/3.4/menu">'
+               '<menu id="root-menu" label="Openbox 3"></menu></openbox_menu>\n')
+
 _PR_SET_PDEATHSIG = 1
 _prctl = ctypes.CDLL(None, use_errno=True).prctl
 
@@ -42,11 +47,17 @@ class XSession:
     unless told otherwise), and every process started through spawn(); stop()
     ends them all by their process ids."""
 
-    def __init__(self, workdir, accessibility=False, window_manager="openbox"):
-        """With accessibility, the programs share the caller's session bus
-        and the toolkit serves the AT-SPI tree on it."""
+    def __init__(self, workdir, wm_ready, accessibility=False, window_manager="openbox",
+                 window_manager_held=0.0):
+        """wm_ready is the tool that tells when the window manager handles
+        requests. With accessibility, the programs share the caller's session
+        bus and the toolkit serves the AT-SPI tree on it. A window manager
+        held for some seconds stops that long in its start-up after it has
+        announced itself, as it can on a loaded machine (openbox only)."""
         self.workdir = workdir
         self.window_manager = window_manager
+        self._wm_ready = wm_ready
+        self._window_manager_held = window_manager_held
         self._accessibility = accessibility
         self.display = None
         self._processes = []
@@ -103,15 +114,22 @@ class XSession:
 
     def run(self, *argv, timeout=10, check=True):
         """Runs a client tool to its end and gives its standard output."""
+        done = self._complete(argv, timeout)
+        if check and done.returncode != 0:
+            raise E2eFailure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def succeeds(self, *argv, timeout=10):
+        """Runs a client tool to its end and tells whether it succeeded."""
+        return self._complete(argv, timeout).returncode == 0
+
+    def _complete(self, argv, timeout):
         try:
-            done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+            return subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
                                   capture_output=True, text=True, timeout=timeout,
                                   preexec_fn=_die_with_parent)
         except subprocess.TimeoutExpired as error:
             raise E2eFailure(f"{' '.join(argv)} did not end within {timeout} s") from error
-        if check and done.returncode != 0:
-            raise E2eFailure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
-        return done.stdout
 
     def log(self, name):
         path = os.path.join(self.workdir, name + ".log")
@@ -182,12 +200,26 @@ class XSession:
 
     def _start_window_manager(self):
         name = self.window_manager
+        if self._window_manager_held:
+            self._hold_openbox_start()
         wm = self.spawn(name, _WINDOW_MANAGERS[name])
 
         def managing():
             if wm.poll() is not None:
                 raise E2eFailure(f"{name} ended (status {wm.returncode}): {self.log(name)}")
-            out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-            return "window id" in out
+            # Announced (_NET_SUPPORTING_WM_CHECK) is not yet ready: a
+            # window mapped before the window manager's event loop runs can
+            # stay unmapped (see wm_ready.cpp).
+            return self.succeeds(self._wm_ready, "500")
 
         wait_until(f"{name} to manage the screen", managing, timeout=15)
+
+    def _hold_openbox_start(self):
+        # Openbox reads its menu while it starts, after it has announced
+        # itself: a menu that is a named pipe holds it there until written.
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "openbox")
+        os.makedirs(folder)
+        menu = os.path.join(folder, "menu.xml")
+        os.mkfifo(menu)
+        self.spawn("menu-writer", ["sh", "-c", 'sleep "$1" && printf %s "$2" > "$3"', "sh",
+                                   str(self._window_manager_held), _EMPTY_MENU, menu])
