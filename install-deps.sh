@@ -22,6 +22,8 @@ packages=(
     xfwm4 x11-apps
     # a file manager's copied files served on the X clipboard
     xclip
+    # a mount that stops answering: a FUSE passthrough
+    fuse3 python3-fusepy
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
     # a mount that stops answering, for the merge's check of its output and

@@ -3,6 +3,7 @@
 #include "PathCodec.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -43,9 +44,24 @@ bool folderSizeSaysNothing(const QByteArray &folder) {
     }
 }
 
-bool statSaysDirectory(const QByteArray &path) {
+DirectoryTest statTest(const QByteArray &path) {
+    // No name holds a NUL byte; stat would see only the text before it.
+    if (std::memchr(path.constData(), '\0', static_cast<std::size_t>(path.size())) != nullptr) {
+        return DirectoryTest::DoesNotExist;
+    }
     struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.constData(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? DirectoryTest::Directory : DirectoryTest::NotADirectory;
+    }
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+        return DirectoryTest::DoesNotExist;
+    case EACCES:
+        return DirectoryTest::CannotBeRead;
+    default:
+        return DirectoryTest::CannotBeExamined;
+    }
 }
 
 std::size_t hashOf(QByteArrayView name) {
@@ -55,14 +71,14 @@ std::size_t hashOf(QByteArrayView name) {
 
 } // namespace
 
-bool DirectoryProbe::isDirectory(const QByteArray &path) {
+DirectoryTest DirectoryProbe::directoryTest(const QByteArray &path) {
     // memrchr: quicker than QByteArray's own backward search, which shows in
     // a drop of thousands of paths.
     const auto *last = static_cast<const char *>(
         ::memrchr(path.constData(), '/', static_cast<std::size_t>(path.size())));
     const qsizetype slash = last == nullptr ? -1 : last - path.constData();
     if (slash < 0 || slash == path.size() - 1) {
-        return statSaysDirectory(path);
+        return statTest(path);
     }
     const QByteArrayView folder =
         slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
@@ -70,22 +86,22 @@ bool DirectoryProbe::isDirectory(const QByteArray &path) {
         enterFolder(folder);
     }
     if (!listed_ && !(listingPays() && readListing())) {
-        return statSaysDirectory(path);
+        return statTest(path);
     }
     switch (typeOf(QByteArrayView(path).sliced(slash + 1))) {
     case DT_DIR:
-        return true;
+        return DirectoryTest::Directory;
     case DT_LNK:
     case DT_UNKNOWN:
-        return statSaysDirectory(path);
+        return statTest(path);
     default:
-        return false;
+        return DirectoryTest::NotADirectory;
     }
 }
 
-void DirectoryProbe::expect(const std::vector<std::u16string> &paths) {
+void DirectoryProbe::expect(std::span<const std::u16string> paths) {
     forget();
-    // The rows as isDirectory() will meet them: by the text before the last
+    // The rows as directoryTest() will meet them: by the text before the last
     // slash, which is the folder's bytes before their last slash. Paths that
     // it hands to stat alone (no slash, or one at the end) leave a row as it
     // is. `before` is that text for the current row, empty for the root.

@@ -7,25 +7,28 @@
 // the drop's paths ahead, the probe reads a folder that enough of them lie in
 // at the first of them, without the row of stats. Where a folder's size says
 // nothing of its entries (overlay, FUSE, network file systems), only a row of
-// many paths has it read.
+// many paths has it read. A path that cannot be examined is told apart by the
+// failure of the stat that it costs anyway.
 #pragma once
+
+#include "DirectoryTest.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 class DirectoryProbe {
 public:
-    // path: the file system's bytes. A path that cannot be examined is no
-    // directory.
-    bool isDirectory(const QByteArray &path);
+    // path: the file system's bytes.
+    DirectoryTest directoryTest(const QByteArray &path);
     // The paths to be asked about next, in that order. The answers are the
     // same with or without; asked about in another order, the probe stops
     // following them.
-    void expect(const std::vector<std::u16string> &paths);
+    void expect(std::span<const std::u16string> paths);
     // Forgets the folder listing, which only holds while nothing else runs,
     // and what it was told to expect.
     void forget();

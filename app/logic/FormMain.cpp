@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +31,24 @@ template <typename Visit> bool ForEachPosition(int16_t count, Visit visit) {
         }
     }
     return true;
+}
+
+// What follows the path in the message that refuses it; empty for a path
+// that is added.
+std::u16string_view RefusalText(DirectoryTest answer) {
+    switch (answer) {
+    case DirectoryTest::NotADirectory:
+        break;
+    case DirectoryTest::Directory:
+        return u" is folder, ignored.";
+    case DirectoryTest::DoesNotExist:
+        return u" does not exist, ignored.";
+    case DirectoryTest::CannotBeRead:
+        return u" cannot be read, ignored.";
+    case DirectoryTest::CannotBeExamined:
+        return u" cannot be examined, ignored.";
+    }
+    return {};
 }
 
 std::u16string DecimalText(std::size_t number) {
@@ -173,9 +192,12 @@ std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16stri
 }
 
 void FormMain::CmdGo_Click() {
-    if (!mergeGuard_.run([this] { MergeInputs(); })) {
-        return;
+    if (mergeGuard_.run([this] { MergeInputs(); })) {
+        ArrangeAfterDeferredResize();
     }
+}
+
+void FormMain::ArrangeAfterDeferredResize() {
     if (resizedDuringMerge_) {
         resizedDuringMerge_ = false;
         Form_Resize();
@@ -232,7 +254,12 @@ void FormMain::SortInputList(int16_t direction) {
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
-    mergeGuard_.unlessRunning([this, &droppedPaths] { AddDroppedFiles(droppedPaths); });
+    // The directory tests may wait for the file system with the window
+    // alive, as the merge's calls do: meanwhile, and while the drop's boxes
+    // are open, no other handler runs.
+    if (mergeGuard_.run([this, &droppedPaths] { AddDroppedFiles(droppedPaths); })) {
+        ArrangeAfterDeferredResize();
+    }
 }
 
 void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
@@ -243,9 +270,28 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
         platform_.messageBox(u"Illegal Dropped Files");
         return;
     }
-    for (auto &path : droppedPaths) {
-        if (platform_.isDirectory(path)) {
-            platform_.messageBox(path + u" is folder, ignored.");
+    // The answers come as one batch for the paths still to come; a box lets
+    // the user change the files meanwhile, so after each the rest are asked
+    // again. A batch cut short ends the drop there.
+    std::size_t end = droppedPaths.size();
+    std::vector<DirectoryTest> answers;
+    std::size_t firstAnswered = 0;
+    bool ask = true;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (ask) {
+            answers = platform_.directoryTests(droppedPaths, i);
+            firstAnswered = i;
+            end = std::min(end, i + answers.size());
+            ask = false;
+            if (i == end) {
+                break;
+            }
+        }
+        std::u16string &path = droppedPaths[i];
+        const std::u16string_view refusal = RefusalText(answers[i - firstAnswered]);
+        if (!refusal.empty()) {
+            platform_.messageBox(path + std::u16string(refusal));
+            ask = true;
             continue;
         }
         if (count >= kMaxItems) {

@@ -17,7 +17,8 @@
 //   Label1, Label2, Label3  the window's labels beside PathOut, ExtDefault and
 //                           SepaMode (they live in the window only)
 //   Form_Load, Form_Resize  start-up (InitMainWindow); a resize
-//                           (ArrangeControls, after the merge during one)
+//                           (ArrangeControls, after the merge or the drop
+//                           during one)
 //   CmdGo_Click             the merge command
 //   PathInList_OLEDragDrop  files dropped from outside, added at the list's
 //                           end; a drop into the empty list sorts it and
@@ -79,6 +80,8 @@ public:
 
 private:
     void MergeInputs();
+    // The resize that came while the guard held it back, laid out now.
+    void ArrangeAfterDeferredResize();
     void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);

@@ -3,7 +3,8 @@
 // alive during a long merge): every event's handler, FormMain's and the
 // window's own ways in that open a dialog first, runs through here and does
 // nothing then, so that each event is still handled to its end before the
-// next.
+// next. The drop handler runs under it as well: its directory tests may wait
+// for the file system with the window alive.
 #pragma once
 
 #include <utility>

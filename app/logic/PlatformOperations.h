@@ -3,9 +3,12 @@
 // Sizes are in twips (15 to a device-independent pixel), as floating point.
 #pragma once
 
+#include "DirectoryTest.h"
 #include "FileIdentities.h"
 #include "PathStat.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,11 +68,25 @@ public:
     virtual int16_t checkBoxValue() = 0;
     virtual void setButtonEnabled(CommandButton button, bool enabled) = 0;
 
-    // The file system. A path that cannot be examined is no directory and
-    // has no identity. What is known of the mounts holds for one command.
-    virtual bool isDirectory(const std::u16string &path) = 0;
-    // One answer for each path, from one look at the mounts. Safe on any
-    // thread: it touches no control and keeps nothing between calls.
+    // The file system. What is known of the mounts holds for one command.
+    virtual DirectoryTest directoryTest(const std::u16string &path) = 0;
+    // The directory tests of paths[first] onwards, in their order, asked as
+    // one batch, so that the platform can answer many paths of one folder
+    // at once and away from the user-interface thread. The answers hold
+    // until the caller shows a box. Fewer answers than paths: the user chose
+    // not to wait for the rest.
+    virtual std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
+                                                      std::size_t first) {
+        std::vector<DirectoryTest> answers;
+        answers.reserve(paths.size() - std::min(first, paths.size()));
+        for (std::size_t i = first; i < paths.size(); ++i) {
+            answers.push_back(directoryTest(paths[i]));
+        }
+        return answers;
+    }
+    // One answer for each path, from one look at the mounts; a path that
+    // cannot be examined has no identity. Safe on any thread: it touches no
+    // control and keeps nothing between calls.
     virtual std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) = 0;
     // What stat says of the path now; nullopt where it leads to no file.

@@ -188,9 +188,9 @@ QByteArray CommandLine::currentFolder() {
 std::string CommandLine::helpText() {
     return std::string(kUsage) +
            "Join files into one, in the order shown in the window's list.\n"
-           "The FILEs start in the list as if dropped onto it together: folders are\n"
-           "refused with a message, the list is sorted, and an output file is proposed\n"
-           "beside the first file.\n"
+           "The FILEs start in the list as if dropped onto it together: folders, and\n"
+           "names that do not exist or cannot be examined, are refused with a message,\n"
+           "the list is sorted, and an output file is proposed beside the first file.\n"
            "\n"
            "      --help       display this help and exit\n"
            "      --version    output version information and exit\n"

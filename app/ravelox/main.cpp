@@ -79,11 +79,9 @@ int main(int argc, char *argv[]) {
     fonts.wait();
     MainWindow window(engine);
     engine.showOver(window);
-    std::vector<std::u16string> files;
-    for (const QByteArray &name : commandLine.takeFileNames()) {
-        files.push_back(CommandLine::listText(name));
-    }
-    window.dropOnceShown(std::move(files));
+    // The names are tidied on the file system's worker, as the directory
+    // tests are, so that a dead mount among them cannot freeze the window.
+    window.dropOnceShown(commandLine.takeFileNames(), &CommandLine::listText);
     window.start();
     return app.exec();
 }

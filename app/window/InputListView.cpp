@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -184,7 +185,12 @@ void InputListView::dropEvent(QDropEvent *event) {
     }
     event->acceptProposedAction();
     if (dropHandler_) {
-        dropHandler_(std::move(paths));
+        QMetaObject::invokeMethod(
+            this,
+            [handler = dropHandler_, paths = std::move(paths)]() mutable {
+                handler(std::move(paths));
+            },
+            Qt::QueuedConnection);
     }
 }
 

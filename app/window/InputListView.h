@@ -22,7 +22,10 @@ class InputListView : public QTreeView {
 public:
     // Given the local files among a drop's URLs, in drop order; empty when
     // the drop carried none. The paths are handed over, not copied: a drop
-    // may carry 32767 of them.
+    // may carry 32767 of them. Called from the event loop just after the
+    // drop event: Qt tells the drag source that the drop is done only once
+    // the event returns, and until then the source keeps its drag picture
+    // over the list, also while the handler shows a box.
     using DropHandler = std::function<void(std::vector<std::u16string> paths)>;
     // A row dragged from position `from` onto the row at position `to`
     // (1-based; below the last row is the last position).

@@ -43,7 +43,8 @@ MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     createControls();
     describeForAssistiveTechnology();
     refuseFileDropsOutsideTheList();
-    platform_ = std::make_unique<QtPlatform>(controls_);
+    fileSystemWorker_ = std::make_unique<FileSystemWorker>(this);
+    platform_ = std::make_unique<QtPlatform>(controls_, *fileSystemWorker_);
     form_ = std::make_unique<FormMain>(*platform_, engine);
     connectEvents();
     setTabOrder();
@@ -176,18 +177,21 @@ void MainWindow::start() {
     TaskBarHint::keepOutOfTaskBar(this);
 }
 
-void MainWindow::dropOnceShown(std::vector<std::u16string> paths) {
-    if (paths.empty()) {
+void MainWindow::dropOnceShown(std::vector<QByteArray> names, NameTidyingBatch::Tidying tidy) {
+    if (names.empty()) {
         return;
     }
-    FirstExposure::then(
-        this, [this, paths = std::move(paths)]() mutable { dropFiles(std::move(paths)); });
+    FirstExposure::then(this, [this, names = std::move(names), tidy = std::move(tidy)]() mutable {
+        const auto batch = std::make_shared<NameTidyingBatch>(std::move(names), std::move(tidy));
+        std::vector<std::u16string> paths = batch->takeTidied(fileSystemWorker_->run(batch));
+        // Cancelled before the first name: nothing was handed over.
+        if (!paths.empty()) {
+            dropFiles(std::move(paths));
+        }
+    });
 }
 
-// The directory test is told the whole drop first, so that it reads a folder
-// that many of the paths lie in at once rather than after a row of stats.
 void MainWindow::dropFiles(std::vector<std::u16string> paths) {
-    platform_->expectDirectoryTests(paths);
     form_->PathInList_OLEDragDrop(std::move(paths));
 }
 

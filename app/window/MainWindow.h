@@ -13,7 +13,9 @@
 // system's encoding for the call.
 #pragma once
 
+#include "FileSystemWorker.h"
 #include "FormMain.h"
+#include "NameTidyingBatch.h"
 #include "QtPlatform.h"
 #include "WindowControls.h"
 
@@ -36,15 +38,17 @@ public:
 
     // Runs the Load event and shows the window.
     void start();
-    // Hands the paths to the drop handler as one drop, once the window is
-    // first on the screen; no paths, no drop.
-    void dropOnceShown(std::vector<std::u16string> paths);
+    // Once the window is first on the screen, tidies the full names into
+    // the list's texts on the file system's worker and hands them to the
+    // drop handler as one drop; no names, no drop.
+    void dropOnceShown(std::vector<QByteArray> names, NameTidyingBatch::Tidying tidy);
     // Hands the paths to the drop handler at once: every way files come in
     // ends here.
     void dropFiles(std::vector<std::u16string> paths);
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }
+    FileSystemWorker &fileSystemWorker() { return *fileSystemWorker_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,6 +62,7 @@ private:
     void setTabOrder();
 
     WindowControls controls_;
+    std::unique_ptr<FileSystemWorker> fileSystemWorker_;
     std::unique_ptr<QtPlatform> platform_;
     std::unique_ptr<FormMain> form_;
 };

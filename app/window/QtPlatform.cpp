@@ -1,5 +1,7 @@
 #include "QtPlatform.h"
 
+#include "DirectoryTestBatch.h"
+#include "FileSystemWorker.h"
 #include "FileIdentityFinder.h"
 #include "InputListModel.h"
 #include "InputListView.h"
@@ -26,7 +28,8 @@ QString toQString(const std::u16string &text) {
 
 } // namespace
 
-QtPlatform::QtPlatform(const WindowControls &controls) : controls_(controls) {}
+QtPlatform::QtPlatform(const WindowControls &controls, FileSystemWorker &worker)
+    : controls_(controls), worker_(worker) {}
 
 void QtPlatform::setWindowTitle(const std::u16string &title) {
     controls_.window->setWindowTitle(toQString(title));
@@ -56,7 +59,6 @@ void QtPlatform::messageBox(const std::u16string &text) {
     controls_.inputList->finishRebuild();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
-    forgetFileSystem();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -186,34 +188,18 @@ void QtPlatform::setButtonEnabled(CommandButton which, bool enabled) {
     button(which)->setEnabled(enabled);
 }
 
-// What the directory probe remembers of a folder, and the mount table, hold
-// for the handler that asked, up to its next message box: the user may change
-// the folder or the mounts meanwhile.
-void QtPlatform::forgetAfterThisHandler() {
-    if (!forgetScheduled_) {
-        forgetScheduled_ = true;
-        QMetaObject::invokeMethod(
-            controls_.window,
-            [this] {
-                forgetScheduled_ = false;
-                forgetFileSystem();
-            },
-            Qt::QueuedConnection);
-    }
+DirectoryTest QtPlatform::directoryTest(const std::u16string &path) {
+    const std::vector<DirectoryTest> answers = directoryTests({path}, 0);
+    return answers.empty() ? DirectoryTest::CannotBeExamined : answers.front();
 }
 
-void QtPlatform::forgetFileSystem() {
-    directoryProbe_.forget();
-}
-
-bool QtPlatform::isDirectory(const std::u16string &path) {
-    forgetAfterThisHandler();
-    return directoryProbe_.isDirectory(PathCodec::encode(path));
-}
-
-void QtPlatform::expectDirectoryTests(const std::vector<std::u16string> &paths) {
-    forgetAfterThisHandler();
-    directoryProbe_.expect(paths);
+// Each batch has a directory probe of its own: what it learns of a folder
+// holds for the answers of one batch, which the handler asks for again after
+// each box.
+std::vector<DirectoryTest> QtPlatform::directoryTests(const std::vector<std::u16string> &paths,
+                                                      std::size_t first) {
+    const auto batch = std::make_shared<DirectoryTestBatch>(paths, first);
+    return batch->answers(worker_.run(batch));
 }
 
 // Called where the merge's copies run: it touches nothing of the window's.

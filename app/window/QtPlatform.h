@@ -1,13 +1,15 @@
 // The platform operations on the real Qt window.
 #pragma once
 
-#include "DirectoryProbe.h"
 #include "PlatformOperations.h"
 #include "WindowControls.h"
 
+class FileSystemWorker;
+
 class QtPlatform : public PlatformOperations {
 public:
-    explicit QtPlatform(const WindowControls &controls);
+    // The directory tests go to `worker`.
+    QtPlatform(const WindowControls &controls, FileSystemWorker &worker);
 
     void setWindowTitle(const std::u16string &title) override;
     double windowWidth() override;
@@ -37,9 +39,9 @@ public:
     int16_t checkBoxValue() override;
     void setButtonEnabled(CommandButton button, bool enabled) override;
 
-    bool isDirectory(const std::u16string &path) override;
-    // The paths of a drop, before its handler asks about them one by one.
-    void expectDirectoryTests(const std::vector<std::u16string> &paths);
+    DirectoryTest directoryTest(const std::u16string &path) override;
+    std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
+                                              std::size_t first) override;
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
@@ -47,12 +49,7 @@ public:
 private:
     class QLineEdit *lineEdit(TextBox box) const;
     class QToolButton *button(CommandButton button) const;
-    // Drops what the file operations remember once the handler that asked
-    // has returned to the event loop.
-    void forgetAfterThisHandler();
-    void forgetFileSystem();
 
     WindowControls controls_;
-    DirectoryProbe directoryProbe_;
-    bool forgetScheduled_ = false;
+    FileSystemWorker &worker_;
 };

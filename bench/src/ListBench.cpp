@@ -366,7 +366,7 @@ void ListBench::registerOverlayFolder() {
                 DirectoryProbe probe;
                 probe.expect(texts);
                 for (std::size_t i = 0; i < bytes.size(); ++i) {
-                    answers[i] = probe.isDirectory(bytes[i]);
+                    answers[i] = probe.directoryTest(bytes[i]) == DirectoryTest::Directory;
                 }
                 listed = listed || probe.holdsListing();
             }

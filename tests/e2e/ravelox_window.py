@@ -15,6 +15,8 @@ MESSAGE_BOX_TITLE = "Ravelox"
 # The progress dialog of a long merge carries the same title; its window
 # role tells it from the message boxes.
 PROGRESS_ROLE = "merge-progress"
+# And so does the dialog of a wait for the file system.
+FILE_SYSTEM_WAIT_ROLE = "file-system-wait"
 # The AT-SPI tree is read by Debian's Python, which has pyatspi.
 SYSTEM_PYTHON = "/usr/bin/python3"
 
@@ -262,19 +264,15 @@ class RaveloxWindow:
                         uri_list=uri_list)
         try:
             drag.drop_at(self.point("PathInList"))
-            for number, message in enumerate(messages):
-                self.close_message_box(expect_text=message,
-                                       screenshot=screenshot if number == 0 else None)
-            # The target finishes the drop only when its handler has
-            # returned, so no further message box of this drop can follow.
-            try:
-                drag.wait_released()
-            except E2eFailure:
-                if self._message_boxes():
-                    raise E2eFailure("the drop left a message box open") from None
-                raise
+            # The target finishes the drop before its handler runs, so that
+            # no drag picture stays over the list while a box is open.
+            drag.wait_released()
         finally:
             drag.end()
+        for number, message in enumerate(messages):
+            last = number == len(messages) - 1
+            self.close_message_box(expect_text=message, then_none_for=0.3 if last else 0.0,
+                                   screenshot=screenshot if number == 0 else None)
 
     def drop_refused(self, control, files, across=0.5):
         """Drags files onto a control that must refuse them."""
@@ -340,7 +338,14 @@ class RaveloxWindow:
 
     def progress_dialog(self):
         """The visible progress dialog's window id, or None."""
-        shown = [window for window in self._titled_ravelox() if self._is_progress(window)]
+        return self._dialog_of_role(PROGRESS_ROLE)
+
+    def file_system_wait(self):
+        """The visible dialog of a wait for the file system, or None."""
+        return self._dialog_of_role(FILE_SYSTEM_WAIT_ROLE)
+
+    def _dialog_of_role(self, role):
+        shown = [window for window in self._titled_ravelox() if self._role(window) == role]
         return shown[0] if shown else None
 
     def message_boxes(self):
@@ -348,16 +353,17 @@ class RaveloxWindow:
         return self._message_boxes()
 
     def _message_boxes(self):
-        return [window for window in self._titled_ravelox() if not self._is_progress(window)]
+        return [window for window in self._titled_ravelox()
+                if self._role(window) not in (PROGRESS_ROLE, FILE_SYSTEM_WAIT_ROLE)]
 
     def _titled_ravelox(self):
         out = self._session.run("xdotool", "search", "--onlyvisible", "--name",
                                 f"^{MESSAGE_BOX_TITLE}$", check=False)
         return out.split()
 
-    def _is_progress(self, window):
+    def _role(self, window):
         out = self._session.run("xprop", "-id", window, "WM_WINDOW_ROLE", check=False)
-        return f'"{PROGRESS_ROLE}"' in out
+        return out.partition("=")[2].strip().strip('"') if "=" in out else None
 
     def another(self, program):
         """Starts another program's window in the same session, once this

@@ -22,7 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import E2eFailure, E2eSkipped  # noqa: E402
 from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
 from scenario_start import start_of  # noqa: E402
-from scenarios import ACCESSIBILITY_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
+from coming_in_scenarios import why_no_fuse  # noqa: E402
+from scenarios import ACCESSIBILITY_SCENARIOS, FUSE_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 _TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
@@ -69,6 +70,12 @@ def main():
         if reason:
             print(f"SKIPPED: {reason} (see install-deps.sh: at-spi2-core, python3-pyatspi, "
                   "dbus-daemon)")
+            return args.skip_code
+
+    if args.scenario in FUSE_SCENARIOS:
+        reason = why_no_fuse()
+        if reason:
+            print(f"SKIPPED: {reason} (see install-deps.sh: fuse3, python3-fusepy)")
             return args.skip_code
 
     signal.signal(signal.SIGALRM, _on_alarm)

@@ -8,6 +8,7 @@ import urllib.parse
 from checks import E2eFailure, expect_equal, wait_until
 from clipboard_scenarios import SCENARIOS as CLIPBOARD_SCENARIOS
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
+from coming_in_scenarios import SCENARIOS as COMING_IN_SCENARIOS
 from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
 from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
@@ -347,6 +348,8 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
+FUSE_SCENARIOS = set(COMING_IN_SCENARIOS)
+
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            "accessible_merge",
@@ -366,6 +369,7 @@ SCENARIOS = {
     "refused_drops": refused_drops,
     "accessibility": accessibility,
     **COMMAND_LINE_SCENARIOS,
+    **COMING_IN_SCENARIOS,
     **FOCUS_SCENARIOS,
     **CLIPBOARD_SCENARIOS,
 }

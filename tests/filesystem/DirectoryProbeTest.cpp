@@ -14,13 +14,31 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(DirectoryTest)
 
 namespace {
 
-bool statSays(const QByteArray &path) {
+// What one stat per path tells.
+DirectoryTest statSays(const QByteArray &path) {
     struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.constData(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? DirectoryTest::Directory : DirectoryTest::NotADirectory;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        return DirectoryTest::DoesNotExist;
+    }
+    return errno == EACCES ? DirectoryTest::CannotBeRead : DirectoryTest::CannotBeExamined;
+}
+
+std::vector<std::u16string> texts(const QList<QByteArray> &paths) {
+    std::vector<std::u16string> texts;
+    for (const QByteArray &path : paths) {
+        texts.push_back(PathCodec::decodeToUtf16(path));
+    }
+    return texts;
 }
 
 bool writeFile(const char *path, const QByteArray &text) {
@@ -144,17 +162,76 @@ private slots:
     void answersAsStatDoes() {
         QFETCH(QList<QByteArray>, order);
         const std::vector<std::u16string> told = texts(order);
+        const std::vector<std::u16string> reversed(told.rbegin(), told.rend());
         for (int way = 0; way < 3; ++way) {
             DirectoryProbe test;
             if (way == 1) {
                 test.expect(told);
             } else if (way == 2) {
-                test.expect({told.rbegin(), told.rend()});
+                test.expect(reversed);
             }
             for (const QByteArray &path : std::as_const(order)) {
-                QVERIFY2(test.isDirectory(path) == statSays(path), path.constData());
+                QVERIFY2(test.directoryTest(path) == statSays(path), path.constData());
             }
         }
+    }
+
+    // Why a path cannot be examined, from the stat that it costs, with the
+    // folder read or not.
+    void failures_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<DirectoryTest>("answer");
+        const QByteArray f = QFile::encodeName(root_.path()) + "/f/";
+        QTest::newRow("no such name") << f + "not-there" << DirectoryTest::DoesNotExist;
+        QTest::newRow("a file taken for a folder")
+            << f + "file.txt/x" << DirectoryTest::DoesNotExist;
+        QTest::newRow("a link to nothing") << f + "dangling" << DirectoryTest::DoesNotExist;
+        QTest::newRow("a loop of links") << f + "loop" << DirectoryTest::CannotBeExamined;
+        QTest::newRow("a name too long")
+            << f + QByteArray(300, 'n') << DirectoryTest::CannotBeExamined;
+        QTest::newRow("a NUL byte")
+            << f + QByteArray("file.txt\0x", 10) << DirectoryTest::DoesNotExist;
+        QTest::newRow("a FIFO") << f + "fifo" << DirectoryTest::NotADirectory;
+    }
+    void failures() {
+        QFETCH(QByteArray, path);
+        QFETCH(DirectoryTest, answer);
+        DirectoryProbe alone;
+        QCOMPARE(alone.directoryTest(path), answer);
+        DirectoryProbe listing;
+        const QByteArray f = QFile::encodeName(root_.path()) + "/f/";
+        for (int i = 0; i < DirectoryProbe::kPathsWorthAListing; ++i) {
+            QCOMPARE(listing.directoryTest(f + "file.txt"), DirectoryTest::NotADirectory);
+        }
+        QVERIFY(listing.holdsListing());
+        QCOMPARE(listing.directoryTest(path), answer);
+    }
+
+    // A folder that may not be searched: as a user without the right (root
+    // has every right, so a child takes another user's).
+    void unreadable() {
+        const QByteArray locked = QFile::encodeName(root_.path()) + "/locked";
+        QCOMPARE(::mkdir(locked.constData(), 0), 0);
+        int answer[2];
+        QCOMPARE(::pipe(answer), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                ::_exit(2);
+            }
+            DirectoryProbe probe;
+            const char got = static_cast<char>(probe.directoryTest(locked + "/inside"));
+            ::_exit(::write(answer[1], &got, 1) == 1 ? 0 : 3);
+        }
+        ::close(answer[1]);
+        char got = -1;
+        const bool read = ::read(answer[0], &got, 1) == 1;
+        ::close(answer[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::rmdir(locked.constData());
+        QVERIFY2(read && WIFEXITED(status) && WEXITSTATUS(status) == 0, "the child failed");
+        QCOMPARE(static_cast<DirectoryTest>(got), DirectoryTest::CannotBeRead);
     }
 
     // A few paths of a large folder cost a stat each; as many paths of a
@@ -207,12 +284,13 @@ private slots:
         for (int i = 0; i < asked; ++i) {
             paths << base + QByteArray::number(i * (entries / asked));
         }
+        const std::vector<std::u16string> toldPaths = texts(paths);
         DirectoryProbe probe;
         if (told) {
-            probe.expect(texts(paths));
+            probe.expect(toldPaths);
         }
         for (const QByteArray &path : std::as_const(paths)) {
-            QVERIFY2(probe.isDirectory(path) == statSays(path), path.constData());
+            QVERIFY2(probe.directoryTest(path) == statSays(path), path.constData());
             if (told) {
                 QCOMPARE(probe.holdsListing(), read);
             }
@@ -226,17 +304,17 @@ private slots:
         const QByteArray f = QFile::encodeName(root_.path()) + "/f/";
         DirectoryProbe test;
         for (int i = 0; i < DirectoryProbe::kPathsWorthAListing; ++i) {
-            QVERIFY(!test.isDirectory(f + "file.txt"));
+            QCOMPARE(test.directoryTest(f + "file.txt"), DirectoryTest::NotADirectory);
         }
-        QVERIFY(!test.isDirectory(f + "later"));
+        QCOMPARE(test.directoryTest(f + "later"), DirectoryTest::DoesNotExist);
         QVERIFY(test.holdsListing());
         QCOMPARE(::mkdir(f + "later", 0755), 0);
         test.forget();
         QVERIFY(!test.holdsListing());
         for (int i = 0; i < DirectoryProbe::kPathsWorthAListing; ++i) {
-            QVERIFY(!test.isDirectory(f + "file.txt"));
+            QCOMPARE(test.directoryTest(f + "file.txt"), DirectoryTest::NotADirectory);
         }
-        QVERIFY(test.isDirectory(f + "later"));
+        QCOMPARE(test.directoryTest(f + "later"), DirectoryTest::Directory);
         QVERIFY(test.holdsListing());
         QCOMPARE(::rmdir(f + "later"), 0);
     }
@@ -302,7 +380,7 @@ private slots:
         }
         bool answered = true;
         for (const QByteArray &path : std::as_const(paths)) {
-            answered = answered && probe.isDirectory(path) == statSays(path);
+            answered = answered && probe.directoryTest(path) == statSays(path);
         }
         const bool listed = probe.holdsListing();
         QCOMPARE(::umount2(merged.constData(), MNT_DETACH), 0);
@@ -312,14 +390,6 @@ private slots:
     }
 
 private:
-    static std::vector<std::u16string> texts(const QList<QByteArray> &paths) {
-        std::vector<std::u16string> texts;
-        for (const QByteArray &path : paths) {
-            texts.push_back(PathCodec::decodeToUtf16(path));
-        }
-        return texts;
-    }
-
     QTemporaryDir root_;
     QList<QByteArray> paths_;
 };

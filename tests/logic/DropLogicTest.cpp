@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -194,6 +195,96 @@ private slots:
         QCOMPARE(w->platform.selection(), before.isEmpty() ? 0 : 2);
         QCOMPARE(w->platform.text(TextBox::PathOut), u"typed");
         QCOMPARE(w->platform.setButtonCalls(), buttonSets);
+    }
+
+    // A path that does not exist, or whose test fails, is refused with a
+    // message that names why, in drop order; the paths around it are added.
+    // After each message box the paths still to come are asked again.
+    void refusals_data() {
+        QTest::addColumn<QStringList>("dropped");
+        // path=answer: d folder, m missing, r unreadable, x cannot be examined
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QList<int>>("batches");
+        QTest::newRow("missing between two files")
+            << QStringList{"/w/b", "/w/gone", "/w/a"} << QStringList{"/w/gone=m"}
+            << QStringList{"/w/gone does not exist, ignored."} << QStringList{"/w/a", "/w/b"}
+            << QList<int>{0, 2};
+        QTest::newRow("one of each, in drop order")
+            << QStringList{"/w/Data", "/w/gone", "/w/locked/f", "/w/loop", "/w/f"}
+            << QStringList{"/w/Data=d", "/w/gone=m", "/w/locked/f=r", "/w/loop=x"}
+            << QStringList{"/w/Data is folder, ignored.", "/w/gone does not exist, ignored.",
+                           "/w/locked/f cannot be read, ignored.",
+                           "/w/loop cannot be examined, ignored."}
+            << QStringList{"/w/f"} << QList<int>{0, 1, 2, 3, 4};
+        // A name that was not UTF-8, as a file manager hands it over with
+        // U+FFFD in place of its byte: no such file.
+        QTest::newRow("replacement character")
+            << QStringList{"/w/caf\uFFFD.bin", "/w/a"} << QStringList{"/w/caf\uFFFD.bin=m"}
+            << QStringList{"/w/caf\uFFFD.bin does not exist, ignored."} << QStringList{"/w/a"}
+            << QList<int>{0, 1};
+        QTest::newRow("last path refused: nothing left to ask")
+            << QStringList{"/w/a", "/w/gone"} << QStringList{"/w/gone=m"}
+            << QStringList{"/w/gone does not exist, ignored."} << QStringList{"/w/a"}
+            << QList<int>{0};
+        QTest::newRow("all refused")
+            << QStringList{"/w/gone", "/w/Data"} << QStringList{"/w/gone=m", "/w/Data=d"}
+            << QStringList{"/w/gone does not exist, ignored.", "/w/Data is folder, ignored."}
+            << QStringList{} << QList<int>{0, 1};
+    }
+    void refusals() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, items);
+        QFETCH(QList<int>, batches);
+        const std::map<QChar, DirectoryTest> kinds{{u'd', DirectoryTest::Directory},
+                                                   {u'm', DirectoryTest::DoesNotExist},
+                                                   {u'r', DirectoryTest::CannotBeRead},
+                                                   {u'x', DirectoryTest::CannotBeExamined}};
+        for (const QString &answer : answers) {
+            const qsizetype at = answer.lastIndexOf(u'=');
+            w->platform.setDirectoryTest(toU16(answer.first(at)), kinds.at(answer.at(at + 1)));
+        }
+        drop(dropped);
+        QCOMPARE(toQt(w->platform.messages()), messages);
+        QCOMPARE(toQt(w->platform.items()), items);
+        QCOMPARE(toQt(w->platform.text(TextBox::PathOut)),
+                 items.isEmpty() ? QStringLiteral("typed") : items.first() + ".mrg");
+        QCOMPARE(commandStates(w->platform), commandStatesFor(static_cast<int>(items.size())));
+        const std::vector<std::size_t> expected(batches.begin(), batches.end());
+        QCOMPARE(w->platform.directoryBatches(), expected);
+    }
+
+    // The user stopped waiting for the file system: the rest of that batch
+    // is skipped, and what was added before is handled as any drop's paths.
+    void waitCancelled_data() {
+        QTest::addColumn<QString>("cancelAt");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("in the first batch") << "/w/Data" << QStringList{} << QStringList{"/w/b"};
+        QTest::newRow("after a message box")
+            << "/w/hang" << QStringList{"/w/Data is folder, ignored."}
+            << QStringList{"/w/a", "/w/b"};
+        QTest::newRow("at the first path") << "/w/b" << QStringList{} << QStringList{};
+    }
+    void waitCancelled() {
+        QFETCH(QString, cancelAt);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, items);
+        w->platform.markDirectory(u"/w/Data");
+        w->platform.cancelWaitAt(toU16(cancelAt));
+        const int buttonSets = w->platform.setButtonCalls();
+        drop({"/w/b", "/w/Data", "/w/a", "/w/hang", "/w/c"});
+        QCOMPARE(toQt(w->platform.messages()), messages);
+        QCOMPARE(toQt(w->platform.items()), items);
+        QCOMPARE(w->platform.selection(), items.isEmpty() ? 0 : 1);
+        QCOMPARE(toQt(w->platform.text(TextBox::PathOut)),
+                 items.isEmpty() ? QStringLiteral("typed") : items.first() + ".mrg");
+        QCOMPARE(w->platform.setButtonCalls(), buttonSets + 7);
+        QCOMPARE(commandStates(w->platform), commandStatesFor(static_cast<int>(items.size())));
+        QVERIFY(w->platform.misuses().empty());
     }
 
     void duplicatesKept() {

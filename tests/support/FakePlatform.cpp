@@ -52,7 +52,11 @@ void FakePlatform::setItems(std::vector<std::u16string> texts, int16_t selected)
 }
 
 void FakePlatform::markDirectory(const std::u16string &path) {
-    directories_.push_back(path);
+    setDirectoryTest(path, DirectoryTest::Directory);
+}
+
+void FakePlatform::setDirectoryTest(const std::u16string &path, DirectoryTest answer) {
+    directoryTests_[path] = answer;
 }
 
 void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity identity,
@@ -183,8 +187,26 @@ void FakePlatform::setButtonEnabled(CommandButton button, bool enabled) {
     buttons_[button] = enabled;
 }
 
-bool FakePlatform::isDirectory(const std::u16string &path) {
-    return std::find(directories_.begin(), directories_.end(), path) != directories_.end();
+DirectoryTest FakePlatform::directoryTest(const std::u16string &path) {
+    const auto found = directoryTests_.find(path);
+    return found == directoryTests_.end() ? DirectoryTest::NotADirectory : found->second;
+}
+
+std::vector<DirectoryTest> FakePlatform::directoryTests(const std::vector<std::u16string> &paths,
+                                                        std::size_t first) {
+    if (first >= paths.size()) {
+        misuse("directoryTests from " + std::to_string(first) + " of " +
+               std::to_string(paths.size()) + " paths");
+        return {};
+    }
+    directoryBatches_.push_back(first);
+    std::vector<DirectoryTest> answers = PlatformOperations::directoryTests(paths, first);
+    if (cancelWaitAt_) {
+        const auto at = std::find(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end(),
+                                  *cancelWaitAt_);
+        answers.resize(static_cast<std::size_t>(at - paths.begin()) - first);
+    }
+    return answers;
 }
 
 void FakePlatform::setPathStat(const std::u16string &path, std::optional<PathStat> stat) {

@@ -55,6 +55,10 @@ public:
 
     // What the file system answers.
     void markDirectory(const std::u16string &path);
+    void setDirectoryTest(const std::u16string &path, DirectoryTest answer);
+    // The user stops waiting when a batch of directory tests reaches this
+    // path: the batch answers only the paths before it.
+    void cancelWaitAt(const std::u16string &path) { cancelWaitAt_ = path; }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
     // What stat says of the path from now on; nullopt: no file there.
@@ -88,6 +92,9 @@ public:
     int windowSizeSets() const { return windowSizeSets_; }
     int deepestResize() const { return deepestResize_; }
     int endProgramCalls() const { return endProgramCalls_; }
+    // The first path of each batch of directory tests asked, by its 0-based
+    // index in the paths handed over.
+    const std::vector<std::size_t> &directoryBatches() const { return directoryBatches_; }
     // Calls that broke the interface's rules (a position out of range, a
     // list beyond 32767 items, runaway nesting); empty when all went well.
     const std::vector<std::string> &misuses() const { return misuses_; }
@@ -118,7 +125,9 @@ public:
     void setComboPosition(int16_t position) override;
     int16_t checkBoxValue() override { return checkBox_; }
     void setButtonEnabled(CommandButton button, bool enabled) override;
-    bool isDirectory(const std::u16string &path) override;
+    DirectoryTest directoryTest(const std::u16string &path) override;
+    std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
+                                              std::size_t first) override;
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
@@ -142,7 +151,9 @@ private:
     std::map<CommandButton, bool> buttons_;
     std::vector<Column> columns_;
     bool sortingOff_ = false;
-    std::vector<std::u16string> directories_;
+    std::map<std::u16string, DirectoryTest> directoryTests_;
+    std::optional<std::u16string> cancelWaitAt_;
+    std::vector<std::size_t> directoryBatches_;
     std::map<std::u16string, FileIdentities> identities_;
     std::map<std::u16string, PathStat> pathStats_;
     int pathStatCalls_ = 0;

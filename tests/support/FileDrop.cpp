@@ -45,6 +45,11 @@ Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> wh
     drop.ignore();
     QCoreApplication::sendEvent(target, &drop);
     outcome.dropAccepted = drop.isAccepted();
+    // What the event loop runs next: the list's drop handler, which the drop
+    // event leaves to run once the drag source has been told that it is over.
+    for (QObject *object = target; object != nullptr; object = object->parent()) {
+        QCoreApplication::sendPostedEvents(object, QEvent::MetaCall);
+    }
     return outcome;
 }
 

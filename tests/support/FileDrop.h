@@ -27,7 +27,8 @@ std::unique_ptr<QMimeData> localFiles(const QStringList &paths);
 // when the drop asks for them.
 std::unique_ptr<QMimeData> uriListBytes(QByteArray uriList);
 
-// At the target's centre unless told where.
+// At the target's centre unless told where; then runs the handler that the
+// drop left to run after it.
 Outcome deliver(QWidget *target, const QMimeData &data, std::optional<QPoint> at = {});
 
 } // namespace FileDrop

@@ -6,7 +6,9 @@
 #include "WindowTest.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -144,6 +146,9 @@ void WindowListDragTest::longRowIsShortenedOnlyOnTheScreen() {
     w_->controls().CmdReset->click();
     const QString deep = path("Holiday 2023 in Kyoto and Osaka with the whole family/"
                               "camera footage/raw/part-001.mp4");
+    QVERIFY(QDir().mkpath(QFileInfo(deep).path()));
+    QFile file(deep);
+    QVERIFY(file.open(QIODevice::WriteOnly));
     w_->dropFiles({deep});
     QCOMPARE(w_->items(), QStringList{deep});
     QVERIFY(w_->controls().inputList->text(0) == deep.toStdU16String());

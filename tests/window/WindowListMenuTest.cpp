@@ -423,6 +423,7 @@ void WindowListMenuTest::dialogNamesKeepTheirBytes() {
         QVERIFY(::close(::creat((folder + '/' + name).constData(), 0600)) == 0);
     }
     // The dialog starts in the folder of the last item.
+    QVERIFY(::close(::creat((folder + "/y.txt").constData(), 0600)) == 0);
     w_->dropFiles({path("odd/y.txt")});
     answerFileDialog(QStringLiteral("y\uFFFD.txt"));
     QTest::keyClick(list(), Qt::Key_Insert);
@@ -433,6 +434,7 @@ void WindowListMenuTest::dialogNamesKeepTheirBytes() {
     for (const QByteArray &name : files) {
         QCOMPARE(::unlink((folder + '/' + name).constData()), 0);
     }
+    QCOMPARE(::unlink((folder + "/y.txt").constData()), 0);
 }
 
 // A merge holds its click's handler; meanwhile the menu does not open and

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ private slots:
     void commandsRebuildTheList_data();
     void commandsRebuildTheList();
     void removingDownToEmptyDisablesTheCommands();
+    void dropHandledJustAfterTheDropEvent();
 
 private:
     void fillFolder() override;
@@ -126,25 +128,31 @@ void WindowListTest::dropWithoutFileNamesIsRefused() {
 void WindowListTest::foldersAreRefusedOneByOne_data() {
     QTest::addColumn<QStringList>("dropped");
     QTest::addColumn<QStringList>("items");
-    QTest::addColumn<QStringList>("folders");
+    // Each refused name, and what its message says after the path.
+    QTest::addColumn<QStringList>("refused");
 
     QTest::newRow("a folder between two files")
         << QStringList{"b.txt", "folder", "a.txt"} << QStringList{"a.txt", "b.txt"}
-        << QStringList{"folder"};
+        << QStringList{"folder", " is folder, ignored."};
     QTest::newRow("folders only") << QStringList{"folder", "other folder"} << QStringList{}
-                                  << QStringList{"folder", "other folder"};
+                                  << QStringList{"folder", " is folder, ignored.", "other folder",
+                                                 " is folder, ignored."};
+    QTest::newRow("gone, and a file taken for a folder")
+        << QStringList{"gone.txt", "b.txt", "a.txt/x", "a.txt"} << QStringList{"a.txt", "b.txt"}
+        << QStringList{"gone.txt", " does not exist, ignored.", "a.txt/x",
+                       " does not exist, ignored."};
 }
 
 void WindowListTest::foldersAreRefusedOneByOne() {
     QFETCH(QStringList, dropped);
     QFETCH(QStringList, items);
-    QFETCH(QStringList, folders);
+    QFETCH(QStringList, refused);
 
     w_->controls().PathOut->setText("/kept");
     w_->dropFiles(paths(dropped));
     QStringList messages;
-    for (const QString &folder : folders) {
-        messages.append(path(folder) + " is folder, ignored.");
+    for (qsizetype i = 0; i + 1 < refused.size(); i += 2) {
+        messages.append(path(refused[i]) + refused[i + 1]);
     }
     QCOMPARE(w_->messages().texts(), messages);
     QCOMPARE(w_->items(), paths(items));
@@ -235,6 +243,26 @@ void WindowListTest::removingDownToEmptyDisablesTheCommands() {
     QCOMPARE(w_->controls().PathOut->text(), path("c.mrg"));
     QCOMPARE(w_->selectedPosition(), 1);
     expectCommandStates(1);
+}
+
+// The drag source hears that the drop is over when the drop event returns:
+// the handler, and its boxes, come just after it.
+void WindowListTest::dropHandledJustAfterTheDropEvent() {
+    QWidget *rows = w_->controls().PathInList->viewport();
+    const auto data = FileDrop::localFiles({path("folder"), path("a.txt")});
+    const QPoint at = rows->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &move);
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QCoreApplication::sendEvent(rows, &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(w_->messages().shown().isEmpty());
+    QVERIFY(w_->items().isEmpty());
+    QTRY_COMPARE(w_->items(), QStringList{path("a.txt")});
+    QCOMPARE(w_->messages().texts(), QStringList{path("folder") + " is folder, ignored."});
 }
 
 QTEST_MAIN(WindowListTest)

@@ -1,0 +1,40 @@
+// A drop's directory tests from one path on, as one batch for the
+// FileSystemWorker: a directory probe of its own, which reads a folder that
+// many of the paths lie in once, and forgets it with the batch.
+#pragma once
+
+#include "DirectoryProbe.h"
+#include "DirectoryTest.h"
+#include "FileSystemBatch.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class DirectoryTestBatch : public FileSystemBatch {
+public:
+    // The paths from texts[first] on; `texts` is read on the caller's thread
+    // only, while it waits for the batch.
+    DirectoryTestBatch(const std::vector<std::u16string> &texts, std::size_t first);
+
+    std::size_t size() const override { return answers_.size(); }
+    void ask(std::size_t index) override;
+    QString path(std::size_t index) const override;
+    // The file system's bytes of each path, which the worker's questions
+    // take as they come.
+    void handOver() override;
+
+    // The first `count` answers, once the worker has given them.
+    std::vector<DirectoryTest> answers(std::size_t count) const;
+
+private:
+    const std::vector<std::u16string> &texts_;
+    const std::size_t first_;
+    std::vector<QByteArray> paths_;
+    std::atomic<std::size_t> handedOver_{0};
+    std::vector<DirectoryTest> answers_;
+    DirectoryProbe probe_;
+};
