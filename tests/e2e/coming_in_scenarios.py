@@ -7,69 +7,23 @@ the user gives up waiting. The mount is a FUSE passthrough
 
 import os
 import shutil
-import subprocess
 import time
 
 from checks import E2eFailure, expect_equal, wait_until
 from expected_merge import expected_merge
-from ravelox_window import SYSTEM_PYTHON
+from hanging_mount import HangingMount
 from scenario_start import starts
 
-_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hanging_fs.py")
 _CONTENT = b"on a mount that was slow to answer\n"
 
 
-def why_no_fuse():
-    """Why a FUSE mount cannot be made here, or None."""
-    if not os.path.exists("/dev/fuse"):
-        return "/dev/fuse is not available"
-    if os.geteuid() != 0:
-        return "mounting FUSE needs root"
-    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import fusepy"], capture_output=True,
-                           check=False) if os.path.exists(SYSTEM_PYTHON) else None
-    if probe is None or probe.returncode != 0:
-        return f"{SYSTEM_PYTHON} cannot import fusepy (python3-fusepy)"
-    return None
-
-
-class HangingMount:
+def _hanging_mount(path):
     """The files folder's passthrough at <work>/mnt, with hang*.bin in it."""
-
-    def __init__(self, path):
-        files = os.path.dirname(path("a.txt"))
-        self.source = files
-        self.mountpoint = os.path.join(os.path.dirname(files), "mnt")
-        for name in ("hang.bin", "hang2.bin"):
-            with open(os.path.join(files, name), "wb") as file:
-                file.write(_CONTENT)
-        os.mkdir(self.mountpoint)
-        self._log = open(os.path.join(os.path.dirname(files), "hanging_fs.log"), "ab")
-        self._process = subprocess.Popen([SYSTEM_PYTHON, _SERVER, files, self.mountpoint],
-                                         stdin=subprocess.DEVNULL, stdout=self._log,
-                                         stderr=self._log)
-        try:
-            wait_until("the FUSE mount", lambda: os.path.ismount(self.mountpoint), timeout=10)
-        except E2eFailure:
-            self.end()
-            raise
-
-    def path(self, name):
-        return os.path.join(self.mountpoint, name)
-
-    def answer(self):
-        """From now on the mount answers."""
-        with open(os.path.join(self.source, ".answer"), "wb"):
-            pass
-
-    def end(self):
-        """Kills the server, which fails every question still waiting on the
-        mount (a question that the server has taken waits uninterruptibly
-        until then), and takes the mount away."""
-        if self._process.poll() is None:
-            self._process.kill()
-            self._process.wait()
-        self._log.close()
-        subprocess.run(["umount", "-l", self.mountpoint], capture_output=True, check=False)
+    files = os.path.dirname(path("a.txt"))
+    for name in ("hang.bin", "hang2.bin"):
+        with open(os.path.join(files, name), "wb") as file:
+            file.write(_CONTENT)
+    return HangingMount(files, os.path.join(os.path.dirname(files), "mnt"))
 
 
 def _waits_answering(win, screenshot):
@@ -89,7 +43,7 @@ _MOUNTS = []
 
 
 def _command_line_arguments(path):
-    mount = HangingMount(path)
+    mount = _hanging_mount(path)
     _MOUNTS.append(mount)
     return [path("a.txt"), mount.path("hang.bin")]
 
@@ -112,7 +66,7 @@ def dead_mount_command_line(win, path, screenshots):
 def dead_mount_drop_and_paste(win, path, screenshots):
     if shutil.which("xclip") is None:
         raise E2eFailure("xclip is not installed (see install-deps.sh)")
-    mount = HangingMount(path)
+    mount = _hanging_mount(path)
     clipboard = None
     try:
         # The drag is over as soon as the drop event is: the source takes

@@ -3,25 +3,10 @@ the program sleeps in the kernel until the mount answers, and no signal
 wakes it. End Ravelox must still take the windows off the screen at once."""
 
 import os
-import subprocess
 import time
 
-from checks import E2eFailure, E2eSkipped, expect_equal, wait_until
-from ravelox_window import SYSTEM_PYTHON
-
-_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hanging_fuse.py")
-
-
-def _why_no_fuse():
-    if not os.path.exists("/dev/fuse"):
-        return "/dev/fuse is missing"
-    if os.geteuid() != 0:
-        return "mounting the FUSE file system needs root"
-    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import fusepy"], capture_output=True,
-                           check=False) if os.path.exists(SYSTEM_PYTHON) else None
-    if probe is None or probe.returncode != 0:
-        return f"{SYSTEM_PYTHON} cannot import fusepy"
-    return None
+from checks import E2eFailure, expect_equal, wait_until
+from hanging_mount import HangingMount
 
 
 def _mapped(session, window):
@@ -30,23 +15,14 @@ def _mapped(session, window):
 
 
 def end_with_a_dead_mount(win, path, screenshots):
-    reason = _why_no_fuse()
-    if reason:
-        raise E2eSkipped(f"{reason} (see install-deps.sh: fuse3, python3-fusepy)")
     session = win.session
     folder = path("behind")
-    mountpoint = path("mount")
     os.mkdir(folder)
-    os.mkdir(mountpoint)
     with open(os.path.join(folder, "input.hang"), "wb") as file:
         file.write(b"never delivered\n" * 1000)
-    server = session.spawn("hanging_fuse", [SYSTEM_PYTHON, _SERVER, folder, mountpoint])
+    mount = HangingMount(folder, path("mount"))
     try:
-        wait_until("the FUSE mount", lambda: os.path.ismount(mountpoint) or server.poll()
-                   is not None, timeout=10)
-        if server.poll() is not None:
-            raise E2eFailure(f"the FUSE server ended: {session.log('hanging_fuse')}")
-        win.drop(files=[os.path.join(mountpoint, "input.hang")])
+        win.drop(files=[mount.path("input.hang")])
         win.replace_text("PathOut", path("dead.mrg"))
         win.click("CmdGo")
         dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
@@ -69,10 +45,7 @@ def end_with_a_dead_mount(win, path, screenshots):
     finally:
         # The server's end fails the read that waits, and the program's last
         # thread ends with it.
-        server.kill()
-        server.wait()
-        session.end(server)
-        subprocess.run(["umount", "-l", mountpoint], capture_output=True, check=False)
+        mount.end()
     expect_equal("exit status after End Ravelox", win.wait_exit(timeout=10), 0)
 
 

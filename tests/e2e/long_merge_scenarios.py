@@ -9,11 +9,11 @@ on a mount that stopped answering before the merge begins."""
 import os
 import select
 import shutil
-import subprocess
 import threading
 import time
 
-from checks import E2eFailure, E2eSkipped, expect_equal, wait_until
+from checks import E2eFailure, expect_equal, wait_until
+from hanging_mount import HangingMount
 from ravelox_window import MESSAGE_BOX_TITLE, TITLE, descendants
 
 _MiB = 1 << 20
@@ -316,37 +316,17 @@ def missing_engine(win, path, screenshots):
         raise E2eFailure("a merge without its engine wrote an output")
 
 
-def _silent_mount(path):
-    """Mounts silent_fs.py on a folder of its own: every question about a
-    name in it waits until the file it gives exists. Gives the mount point,
-    that file and the file system's process."""
-    if not os.path.exists("/dev/fuse"):
-        raise E2eSkipped("no /dev/fuse")
-    probe = subprocess.run(["/usr/bin/python3", "-c", "import fusepy"], capture_output=True)
-    if probe.returncode != 0:
-        raise E2eSkipped("python3-fusepy is not installed (see install-deps.sh)")
-    mount_point = path("dead")
-    answer_when = path("answer-now")
-    os.mkdir(mount_point)
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "silent_fs.py")
-    fs = subprocess.Popen(["/usr/bin/python3", script, mount_point, answer_when],
-                          stdout=subprocess.PIPE, text=True)
-    ready = select.select([fs.stdout], [], [], 10)[0]
-    if not ready or fs.stdout.readline().strip() != "mounted":
-        fs.kill()
-        raise E2eSkipped("the FUSE file system could not be mounted")
-    return mount_point, answer_when, fs
-
-
 def dead_mount_output(win, path, screenshots):
     """The merge's check that the output is none of the inputs asks the file
     system on the worker: the window answers while a dead mount holds it, and
     Cancel ends the merge before anything is written once the mount
     answers."""
-    mount_point, answer_when, fs = _silent_mount(path)
+    source = path("answers")
+    os.mkdir(source)
+    mount = HangingMount(source, path("dead"))
     try:
         win.drop(files=[path("a.txt")])
-        win.replace_text("PathOut", os.path.join(mount_point, "out.mrg"))
+        win.replace_text("PathOut", mount.path("hang-out.mrg"))
         win.click("CmdGo")
         dialog = wait_until("the progress dialog", win.progress_dialog, timeout=10)
         win.ping(timeout=1.0)
@@ -358,8 +338,7 @@ def dead_mount_output(win, path, screenshots):
             raise E2eFailure("the check on a dead mount did not keep its dialog up after Cancel")
         win.screenshot(os.path.join(screenshots, "dead_mount_output-end-offered.png"),
                        window=dialog)
-        with open(answer_when, "wb"):
-            pass
+        mount.answer()
         wait_until("the progress dialog to close", lambda: win.progress_dialog() is None,
                    timeout=10)
         time.sleep(0.3)
@@ -369,10 +348,7 @@ def dead_mount_output(win, path, screenshots):
         win.click("CmdExit")
         expect_equal("exit status after the exit button", win.wait_exit(), 0)
     finally:
-        subprocess.run(["fusermount", "-u", "-z", mount_point], check=False,
-                       capture_output=True)
-        fs.kill()
-        fs.wait()
+        mount.end()
 
 
 SCENARIOS = {

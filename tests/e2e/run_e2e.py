@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import E2eFailure, E2eSkipped  # noqa: E402
 from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
 from scenario_start import start_of  # noqa: E402
-from coming_in_scenarios import why_no_fuse  # noqa: E402
+from hanging_mount import why_no_fuse  # noqa: E402
 from scenarios import ACCESSIBILITY_SCENARIOS, FUSE_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
 from xsession import XSession  # noqa: E402
 

@@ -346,10 +346,11 @@ def accessibility(win, path, screenshots):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
+# Scenarios that mount a FUSE file system (as root); without one they skip.
+FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "dead_mount_output"}
+
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
-FUSE_SCENARIOS = set(COMING_IN_SCENARIOS)
-
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
                            "accessible_merge",
