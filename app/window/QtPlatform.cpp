@@ -1,8 +1,8 @@
 #include "QtPlatform.h"
 
 #include "DirectoryTestBatch.h"
-#include "FileSystemWorker.h"
 #include "FileIdentityFinder.h"
+#include "FileSystemWorker.h"
 #include "InputListModel.h"
 #include "InputListView.h"
 #include "PathCodec.h"

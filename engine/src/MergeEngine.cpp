@@ -93,8 +93,8 @@ int16_t writeSeparatorBlock(char *buffer, const char *path, CopyWatch &watch) {
 // that changed the input makes what was read untrustworthy, one that changed
 // the output, during the copy or since the last one ended, leaves it other
 // than written, and an output that lost its last name (unlinked, renamed
-// over, its folder removed) is gone with everything written. A state the system cannot give cannot
-// vouch for the copy either.
+// over, its folder removed) is gone with everything written. A state the
+// system cannot give cannot vouch for the copy either.
 int16_t finishCopy(FileHandle input, CopyWatch &watch) {
     if (watch.endsShortOfDoubtedSize()) {
         watch.settleSize(!ravelox::makesUpContents(input));
