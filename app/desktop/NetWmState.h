@@ -1,6 +1,6 @@
 // Asks the window manager to add or remove one of a mapped window's
-// _NET_WM_STATE properties: a client message to the root window, as the
-// window manager specification has it for windows it already manages.
+// _NET_WM_STATE properties: a client message to the root window, which is
+// how a window that the manager already manages asks it.
 #pragma once
 
 #include <xcb/xcb.h>
