@@ -6,7 +6,7 @@ import os
 import subprocess
 
 from checks import E2eFailure, wait_until
-from ravelox_window import SYSTEM_PYTHON
+from ravelox_window import SYSTEM_PYTHON, system_python_imports
 
 _SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hanging_fs.py")
 
@@ -17,9 +17,7 @@ def why_no_fuse():
         return "/dev/fuse is not available"
     if os.geteuid() != 0:
         return "mounting FUSE needs root"
-    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import fusepy"], capture_output=True,
-                           check=False) if os.path.exists(SYSTEM_PYTHON) else None
-    if probe is None or probe.returncode != 0:
+    if not system_python_imports("fusepy"):
         return f"{SYSTEM_PYTHON} cannot import fusepy (python3-fusepy)"
     return None
 

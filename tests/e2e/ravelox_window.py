@@ -4,6 +4,7 @@ driven with the pointer and the keyboard through xdotool."""
 import json
 import os
 import re
+import subprocess
 import time
 
 from checks import E2eFailure, read_if_there, wait_until
@@ -19,6 +20,15 @@ PROGRESS_ROLE = "merge-progress"
 FILE_SYSTEM_WAIT_ROLE = "file-system-wait"
 # The AT-SPI tree is read by Debian's Python, which has pyatspi.
 SYSTEM_PYTHON = "/usr/bin/python3"
+
+
+def system_python_imports(module):
+    """Whether Debian's own Python, where its python3-* modules live, can
+    import `module`."""
+    if not os.path.exists(SYSTEM_PYTHON):
+        return False
+    return subprocess.run([SYSTEM_PYTHON, "-c", f"import {module}"], capture_output=True,
+                          check=False).returncode == 0
 
 # Left, top, width and height of each control in twips (15 to the pixel),
 # from the top left corner of the client area.

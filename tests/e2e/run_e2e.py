@@ -10,7 +10,6 @@ import argparse
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -20,7 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from checks import E2eFailure, E2eSkipped  # noqa: E402
-from ravelox_window import SYSTEM_PYTHON, RaveloxWindow  # noqa: E402
+from ravelox_window import SYSTEM_PYTHON, RaveloxWindow, system_python_imports  # noqa: E402
 from scenario_start import start_of  # noqa: E402
 from hanging_mount import why_no_fuse  # noqa: E402
 from scenarios import ACCESSIBILITY_SCENARIOS, FUSE_SCENARIOS, SCENARIOS, make_inputs  # noqa: E402
@@ -120,9 +119,7 @@ def main():
 def _why_no_accessibility():
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         return "no session bus; the test runs under dbus-run-session"
-    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True,
-                           check=False) if os.path.exists(SYSTEM_PYTHON) else None
-    if probe is None or probe.returncode != 0:
+    if not system_python_imports("pyatspi"):
         return f"{SYSTEM_PYTHON} cannot import pyatspi"
     return None
 

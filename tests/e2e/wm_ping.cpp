@@ -2,6 +2,8 @@
 // (_NET_WM_PING) and waits for its answer on the root window. Prints the
 // round trip in milliseconds. Exit status 0 answered, 1 no answer in time,
 // 2 wrong arguments or no display.
+#include "XcbDisplay.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -13,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return value;
-}
 
 bool isAnswer(const xcb_generic_event_t *event, xcb_atom_t protocols, xcb_atom_t ping,
               uint32_t stamp, xcb_window_t window) {
@@ -42,24 +35,19 @@ int main(int argc, char **argv) {
     }
     const auto window = static_cast<xcb_window_t>(std::stoul(argv[1], nullptr, 0));
     const auto timeout = std::chrono::milliseconds(std::stol(argv[2]));
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection) != 0) {
-        std::fprintf(stderr, "wm_ping: no display\n");
+    const xcb_screen_t *screen = nullptr;
+    xcb_connection_t *connection = XcbDisplay::connect("wm_ping", &screen);
+    if (connection == nullptr) {
         return 2;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber; ++i) {
-        xcb_screen_next(&screens);
-    }
-    const xcb_window_t root = screens.data->root;
+    const xcb_window_t root = screen->root;
     // The answer goes to the root window, for the window manager (which
     // redirects its substructure) and for whoever listens to its structure
     // or its substructure: clients differ in the mask they send it with.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t ping = atom(connection, "_NET_WM_PING");
+    const xcb_atom_t protocols = XcbDisplay::atom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = XcbDisplay::atom(connection, "_NET_WM_PING");
     const auto stamp = static_cast<uint32_t>(getpid());
 
     xcb_client_message_event_t message{};

@@ -9,6 +9,8 @@
 // into a queue of its own, and its event loop then sleeps until one more
 // event arrives: a window mapped in that moment stays unmapped. Each request
 // sent again is such an event, and the first answer means the loop runs.
+#include "XcbDisplay.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -20,15 +22,6 @@
 #include <string>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return value;
-}
 
 bool isAnswer(const xcb_generic_event_t *event, xcb_window_t window, xcb_atom_t extents) {
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
@@ -47,23 +40,17 @@ int main(int argc, char **argv) {
         return 2;
     }
     const auto timeout = std::chrono::milliseconds(std::stol(argv[1]));
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection) != 0) {
-        std::fprintf(stderr, "wm_ready: no display\n");
+    const xcb_screen_t *screen = nullptr;
+    xcb_connection_t *connection = XcbDisplay::connect("wm_ready", &screen);
+    if (connection == nullptr) {
         return 2;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber; ++i) {
-        xcb_screen_next(&screens);
-    }
-    const xcb_screen_t *screen = screens.data;
     const xcb_window_t window = xcb_generate_id(connection);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = XcbDisplay::atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = XcbDisplay::atom(connection, "_NET_FRAME_EXTENTS");
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
