@@ -6,10 +6,16 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <limits>
+#include <sched.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -186,36 +192,132 @@ qint64 DirectoryProbe::worthListingBySize() const {
     return std::max<qint64>(kPathsWorthAListing, st.st_size / kFolderBytesPerPath);
 }
 
+namespace {
+
+// The entries of one range of a folder's positions.
+struct ListingPart {
+    struct Entry {
+        std::size_t hash;
+        std::uint32_t offset;
+        std::uint16_t length;
+        unsigned char type;
+    };
+    QByteArray names;
+    std::vector<Entry> entries;
+};
+
+// Reads the entries at positions from `from` on, up to the first whose
+// position reaches `to` (none for the last part). A read that fails ends
+// the part: the names it lacks cost a stat each, as they would unlisted.
+void readPart(int fd, off_t from, off_t to, bool last, ListingPart &part) {
+    if (from != 0 && ::lseek(fd, from, SEEK_SET) != from) {
+        return;
+    }
+    alignas(dirent64) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            return;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const std::size_t length = std::char_traits<char>::length(entry->d_name);
+            const QByteArrayView name(entry->d_name, static_cast<qsizetype>(length));
+            part.entries.push_back({hashOf(name), static_cast<std::uint32_t>(part.names.size()),
+                                    static_cast<std::uint16_t>(length), entry->d_type});
+            part.names.append(name);
+            // d_off is where the next entry lies.
+            if (!last && entry->d_off >= to) {
+                return;
+            }
+        }
+    }
+}
+
+// How many parts a folder's listing is read in. An indexed ext4 folder
+// hands its entries out in the order of their names' hashes, each at a
+// position made of its hash, and a seek to a position starts at that hash:
+// ranges of positions can be read side by side, each on a core of its own.
+// Should a folder not keep to that, the entries missed cost a stat each.
+int partsOf(int fd) {
+    struct statfs fs;
+    struct stat st;
+    if (::fstatfs(fd, &fs) != 0 || fs.f_type != 0xEF53 || ::fstat(fd, &st) != 0 ||
+        st.st_size < DirectoryProbe::kFolderBytesPerPart) {
+        return 1;
+    }
+    cpu_set_t cores;
+    const int free = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return static_cast<int>(
+        std::clamp<qint64>(std::min<qint64>(free, st.st_size / DirectoryProbe::kFolderBytesPerPart),
+                           1, DirectoryProbe::kMostListingParts));
+}
+
+} // namespace
+
 bool DirectoryProbe::readListing() {
-    DIR *dir = ::opendir(folder_.constData());
-    if (dir == nullptr) {
+    const int fd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         // Each of the folder's paths costs a stat, as it would without it.
         worthListing_ = -1;
         return false;
     }
-    // The names first, then the table: it needs their number for its size.
-    std::vector<Slot> entries;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::size_t length = std::char_traits<char>::length(entry->d_name);
-        entries.push_back(Slot{0, static_cast<std::uint32_t>(names_.size()),
-                               static_cast<std::uint16_t>(length), entry->d_type});
-        names_.append(entry->d_name, static_cast<qsizetype>(length));
+    const int count = partsOf(fd);
+    std::vector<ListingPart> parts(static_cast<std::size_t>(count));
+    std::vector<std::thread> readers;
+    // Positions run from 0 to the largest off_t.
+    const off_t span = std::numeric_limits<off_t>::max() / count;
+    auto read = [&](int k, int partFd) {
+        readPart(partFd, k * span, (k + 1) * span, k + 1 == count,
+                 parts[static_cast<std::size_t>(k)]);
+    };
+    for (int k = 1; k < count; ++k) {
+        const int partFd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (partFd < 0) {
+            continue;
+        }
+        try {
+            readers.emplace_back([&read, k, partFd] {
+                read(k, partFd);
+                ::close(partFd);
+            });
+        } catch (const std::system_error &) {
+            read(k, partFd);
+            ::close(partFd);
+        }
     }
-    ::closedir(dir);
+    read(0, fd);
+    ::close(fd);
+    for (std::thread &reader : readers) {
+        reader.join();
+    }
+
+    std::size_t entries = 0;
+    qsizetype bytes = 0;
+    for (const ListingPart &part : parts) {
+        entries += part.entries.size();
+        bytes += part.names.size();
+    }
+    names_.reserve(bytes);
     std::size_t size = 16;
-    while (size < entries.size() * 2) {
+    while (size < entries * 2) {
         size *= 2;
     }
     slots_.assign(size, Slot{0, 0, 0, 0});
-    for (Slot entry : entries) {
-        const std::size_t hash = hashOf(QByteArrayView(names_).sliced(entry.offset, entry.length));
-        entry.tag = static_cast<std::uint32_t>(hash >> 32);
-        std::size_t slot = hash;
-        while (slots_[slot & (size - 1)].length != 0) {
-            ++slot;
+    for (const ListingPart &part : parts) {
+        const auto base = static_cast<std::uint32_t>(names_.size());
+        names_.append(part.names);
+        for (const ListingPart::Entry &entry : part.entries) {
+            std::size_t slot = entry.hash;
+            while (slots_[slot & (size - 1)].length != 0) {
+                ++slot;
+            }
+            slots_[slot & (size - 1)] = Slot{static_cast<std::uint32_t>(entry.hash >> 32),
+                                             base + entry.offset, entry.length, entry.type};
         }
-        slots_[slot & (size - 1)] = entry;
     }
+    listedEntries_ = entries;
     listed_ = true;
     return true;
 }

@@ -33,6 +33,8 @@ public:
     // and what it was told to expect.
     void forget();
     bool holdsListing() const { return listed_; }
+    // The entries of the listing held, "." and ".." among them.
+    std::size_t listedEntries() const { return listed_ ? listedEntries_ : 0; }
 
     // The fewest paths in a row in one folder that have it read, however
     // small the folder.
@@ -47,6 +49,11 @@ public:
     // folder reports its upper folder's size and builds its whole merged
     // listing at the first read, a FUSE or network folder may be any size.
     static constexpr int kPathsWorthAnUnsizedListing = 1024;
+    // A folder that can be read in parts side by side is, one part for
+    // every so many of its bytes (about 3000 entries of ext4), in as many
+    // parts as the process has cores, up to the most.
+    static constexpr qint64 kFolderBytesPerPart = 128 * 1024;
+    static constexpr int kMostListingParts = 4;
 
 private:
     // One slot of the open-addressing table: the upper half of the name's
@@ -85,6 +92,7 @@ private:
     qint64 expectedInRow_ = 0;
     qint64 worthListing_ = 0;
     bool listed_ = false;
+    std::size_t listedEntries_ = 0;
     // The names one after another, and the table that finds them: a probe
     // reads its slot and, for the right one, the name; nothing else.
     QByteArray names_;

@@ -14,6 +14,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,6 +297,39 @@ private slots:
             }
         }
         QCOMPARE(probe.holdsListing(), read);
+    }
+
+    // A large ext4 folder is read in ranges side by side: every entry comes
+    // once, none is lost at the seams.
+    void largeFolderListsEachEntryOnce() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + "/an entry of a large folder ";
+        struct statfs fs;
+        QCOMPARE(::statfs(QFile::encodeName(folder.path()).constData(), &fs), 0);
+        if (fs.f_type != 0xEF53) {
+            QSKIP("the temporary folder is not on ext4, which is read in ranges");
+        }
+        const int entries = 24000;
+        QList<QByteArray> paths;
+        for (int i = 0; i < entries; ++i) {
+            paths << base + QByteArray::number(i);
+            if (i % 7 == 0) {
+                QCOMPARE(::mkdir(paths.back().constData(), 0755), 0);
+            } else {
+                const int fd =
+                    ::open(paths.back().constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                QVERIFY(fd >= 0);
+                ::close(fd);
+            }
+        }
+        DirectoryProbe probe;
+        probe.expect(texts(paths));
+        for (const QByteArray &path : std::as_const(paths)) {
+            QVERIFY2(probe.directoryTest(path) == statSays(path), path.constData());
+        }
+        QVERIFY(probe.holdsListing());
+        QCOMPARE(probe.listedEntries(), static_cast<std::size_t>(entries + 2));
     }
 
     // A listing held over a change of the folder would answer wrongly; once
