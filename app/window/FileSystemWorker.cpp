@@ -22,6 +22,8 @@ struct FileSystemWorker::Shared {
     std::condition_variable work;     // a batch has come, or the thread is to end
     std::condition_variable answered; // the batch's last answer is in
     std::shared_ptr<FileSystemBatch> batch;
+    // A batch done with, freed here rather than on the waiting thread.
+    std::shared_ptr<FileSystemBatch> discarded;
     bool finished = false;
     // How to wake the loop that waits for the batch; set while one does.
     std::function<void()> wake;
@@ -60,7 +62,15 @@ void FileSystemWorker::startThread() {
     shared_->thread = std::thread([shared = shared_] {
         std::unique_lock lock(shared->mutex);
         for (;;) {
-            shared->work.wait(lock, [&] { return shared->batch || shared->leave; });
+            shared->work.wait(lock,
+                              [&] { return shared->batch || shared->discarded || shared->leave; });
+            if (shared->discarded) {
+                std::shared_ptr<FileSystemBatch> discarded = std::move(shared->discarded);
+                lock.unlock();
+                discarded.reset();
+                lock.lock();
+                continue;
+            }
             if (shared->leave) {
                 return;
             }
@@ -124,6 +134,16 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         }
     }
     return waitHeld(shared, *batch);
+}
+
+void FileSystemWorker::discard(std::shared_ptr<FileSystemBatch> batch) {
+    // A small batch is freed sooner than the thread is woken.
+    if (!shared_ || batch->size() <= kOnThisCore) {
+        return;
+    }
+    const std::lock_guard lock(shared_->mutex);
+    shared_->discarded = std::move(batch);
+    shared_->work.notify_one();
 }
 
 std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,

@@ -40,6 +40,10 @@ public:
     // all of them, or those before the one waited for when the user chose
     // Cancel.
     std::size_t run(const std::shared_ptr<FileSystemBatch> &batch);
+    // Frees a batch whose answers have been taken on the worker's thread,
+    // where it costs the window nothing: a large one holds thousands of
+    // paths and a folder's listing.
+    void discard(std::shared_ptr<FileSystemBatch> batch);
 
     // Ends the program at once (End Ravelox, the close box during a wait);
     // tests put something else in its place.

@@ -198,8 +198,10 @@ DirectoryTest QtPlatform::directoryTest(const std::u16string &path) {
 // each box.
 std::vector<DirectoryTest> QtPlatform::directoryTests(const std::vector<std::u16string> &paths,
                                                       std::size_t first) {
-    const auto batch = std::make_shared<DirectoryTestBatch>(paths, first);
-    return batch->answers(worker_.run(batch));
+    auto batch = std::make_shared<DirectoryTestBatch>(paths, first);
+    std::vector<DirectoryTest> answers = batch->answers(worker_.run(batch));
+    worker_.discard(std::move(batch));
+    return answers;
 }
 
 // Called where the merge's copies run: it touches nothing of the window's.
