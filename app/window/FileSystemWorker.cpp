@@ -39,6 +39,10 @@ using Clock = std::chrono::steady_clock;
 
 // The most questions that a batch asks on the waiting thread's core.
 constexpr std::size_t kOnThisCore = 64;
+// How long the waiting thread yields its core to such a batch before it
+// sleeps: it is answered within microseconds unless the file system keeps
+// it, and yielding to it spares the two wake-ups of a sleep.
+constexpr std::chrono::microseconds kYieldFor{1000};
 
 } // namespace
 
@@ -127,6 +131,12 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         shared->work.notify_one();
     }
     batch->handOver();
+    if (core >= 0) {
+        const Clock::time_point until = Clock::now() + kYieldFor;
+        while (shared->done.load(std::memory_order_acquire) < size && Clock::now() < until) {
+            std::this_thread::yield();
+        }
+    }
     {
         std::unique_lock lock(shared->mutex);
         if (shared->answered.wait_for(lock, kQuietWait, [&] { return shared->finished; })) {
