@@ -84,11 +84,15 @@ std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t c
 }
 
 // Hands the texts over to the list.
-void RefillList(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
-    platform.clearList();
+void AddAll(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
     for (auto &text : texts) {
         platform.addItem(std::move(text));
     }
+}
+
+void RefillList(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
+    platform.clearList();
+    AddAll(platform, std::move(texts));
 }
 
 } // namespace
@@ -247,9 +251,9 @@ void FormMain::CmdSort_Click(int16_t index) {
 }
 
 void FormMain::SortInputList(int16_t direction) {
-    std::vector<std::u16string> texts = ReadAllTexts(platform_, platform_.listItemCount());
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
     OrdinalSort::sort(texts, direction != 0);
-    RefillList(platform_, std::move(texts));
+    AddAll(platform_, std::move(texts));
     platform_.selectItem(1);
 }
 

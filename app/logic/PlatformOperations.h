@@ -47,6 +47,19 @@ public:
     // Takes the text over; callers that keep theirs pass a copy.
     virtual void addItem(std::u16string text) = 0;
     virtual void clearList() = 0;
+    // Every item's text in order, and the list cleared: what reading each
+    // item and then clearing the list gives, for a command that adds them
+    // back rearranged. A platform may hand its texts over uncopied.
+    virtual std::vector<std::u16string> takeItemTexts() {
+        std::vector<std::u16string> texts;
+        const int count = listItemCount();
+        texts.reserve(static_cast<std::size_t>(std::max(count, 0)));
+        for (int position = 1; position <= count; ++position) {
+            texts.push_back(itemText(static_cast<int16_t>(position)));
+        }
+        clearList();
+        return texts;
+    }
     // 0 when no item is selected.
     virtual int16_t selectedItem() = 0;
     virtual void selectItem(int16_t position) = 0;

@@ -57,6 +57,15 @@ void InputListModel::clear() {
     texts_.clear();
 }
 
+std::vector<std::u16string> InputListModel::takeTexts() {
+    startRebuild();
+    std::vector<std::u16string> taken;
+    taken.swap(texts_);
+    // A rebuild adds back about as many rows.
+    texts_.reserve(taken.size());
+    return taken;
+}
+
 void InputListModel::startRebuild() {
     if (!rebuilding_) {
         beginResetModel();

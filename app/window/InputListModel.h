@@ -27,6 +27,8 @@ public:
     // reach the views in one reset when finishRebuild() runs, instead of one
     // insertion each (a sort re-adds up to 32767 rows).
     void clear();
+    // Empties the list as clear() does and hands its texts over.
+    std::vector<std::u16string> takeTexts();
     // Ends a rebuild, if one is open; anything that works with the views
     // (selection, focus, sizes) must run it first. The event loop runs it
     // too, so no rebuild outlives the handler that started it.

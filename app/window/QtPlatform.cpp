@@ -83,6 +83,12 @@ void QtPlatform::clearList() {
     controls_.inputList->clear();
 }
 
+// The texts leave the model as they are, without a copy of each: a sort
+// takes and adds back up to 32767 of them.
+std::vector<std::u16string> QtPlatform::takeItemTexts() {
+    return controls_.inputList->takeTexts();
+}
+
 int16_t QtPlatform::selectedItem() {
     controls_.inputList->finishRebuild();
     const QModelIndexList rows = controls_.PathInList->selectionModel()->selectedRows();

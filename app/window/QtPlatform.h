@@ -22,6 +22,7 @@ public:
     std::u16string itemText(int16_t position) override;
     void addItem(std::u16string text) override;
     void clearList() override;
+    std::vector<std::u16string> takeItemTexts() override;
     int16_t selectedItem() override;
     void selectItem(int16_t position) override;
     void focusList() override;
