@@ -53,7 +53,7 @@ public:
     // every so many of its bytes (about 3000 entries of ext4), in as many
     // parts as the process has cores, up to the most.
     static constexpr qint64 kFolderBytesPerPart = 128 * 1024;
-    static constexpr int kMostListingParts = 4;
+    static constexpr int kMostListingParts = 8;
 
 private:
     // One slot of the open-addressing table: the upper half of the name's
