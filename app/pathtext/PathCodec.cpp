@@ -135,8 +135,11 @@ std::u16string PathCodec::decodeToUtf16(QByteArrayView bytes) {
 
 QByteArray PathCodec::encode(QStringView text) {
     QByteArray bytes(text.size() * 3, Qt::Uninitialized);
-    char *out = bytes.data();
-    char *const begin = out;
+    bytes.truncate(encodeInto(text, bytes.data()) - bytes.data());
+    return bytes;
+}
+
+char *PathCodec::encodeInto(QStringView text, char *out) {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     // Most paths are ASCII: their leading ASCII run, found four units at a
@@ -168,8 +171,7 @@ QByteArray PathCodec::encode(QStringView text) {
             out = putUtf8(out, unit);
         }
     }
-    bytes.truncate(out - begin);
-    return bytes;
+    return out;
 }
 
 QString PathCodec::displayText(QStringView text) {

@@ -20,6 +20,9 @@ public:
     // else as UTF-8. A surrogate that is neither paired nor an escape has no
     // UTF-8 form; it is written as its three-byte pattern.
     static QByteArray encode(QStringView text);
+    // The same bytes written at `out`, which has room for three bytes for
+    // each unit of the text; returns the end of what it wrote.
+    static char *encodeInto(QStringView text, char *out);
     // The text as the screen shows it: each escaped byte as U+FFFD.
     static QString displayText(QStringView text);
 };

@@ -7,10 +7,10 @@
 #include "DirectoryTest.h"
 #include "FileSystemBatch.h"
 
-#include <QByteArray>
-
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +31,22 @@ public:
     std::vector<DirectoryTest> answers(std::size_t count) const;
 
 private:
+    // Room for the bytes of this many units (three bytes a unit at most) and
+    // their NUL at the end of the current block, which starts a new one if
+    // need be.
+    char *roomFor(std::size_t units);
+
     const std::vector<std::u16string> &texts_;
     const std::size_t first_;
-    std::vector<QByteArray> paths_;
+    // The paths' bytes one after another, each ended by a NUL as the system
+    // calls take them, in blocks that never move: the worker reads a path
+    // while later ones are written. A block for each path would cost a
+    // drop of 32767 files as many allocations.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char *free_ = nullptr;
+    std::size_t freeBytes_ = 0;
+    std::vector<const char *> starts_;
+    std::vector<std::uint32_t> lengths_;
     std::atomic<std::size_t> handedOver_{0};
     std::vector<DirectoryTest> answers_;
     DirectoryProbe probe_;
