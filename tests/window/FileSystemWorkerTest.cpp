@@ -11,9 +11,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -47,6 +50,22 @@ private:
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Tells on which thread it was freed.
+class FreedBatch : public FileSystemBatch {
+public:
+    FreedBatch(std::size_t size, std::promise<std::thread::id> &freedOn)
+        : size_(size), freedOn_(freedOn) {}
+    ~FreedBatch() override { freedOn_.set_value(std::this_thread::get_id()); }
+
+    std::size_t size() const override { return size_; }
+    void ask(std::size_t) override {}
+    QString path(std::size_t) const override { return {}; }
+
+private:
+    std::size_t size_;
+    std::promise<std::thread::id> &freedOn_;
+};
 
 } // namespace
 
@@ -144,6 +163,27 @@ private slots:
             held->open();
         });
         QCOMPARE(worker_->run(held), 2u);
+    }
+
+    // A large batch done with is freed on the worker's thread, which the
+    // window does not wait for; a small one at once.
+    void discarded_data() {
+        QTest::addColumn<std::size_t>("size");
+        QTest::addColumn<bool>("onTheWorker");
+        QTest::newRow("large") << std::size_t{1000} << true;
+        QTest::newRow("small") << std::size_t{2} << false;
+    }
+    void discarded() {
+        QFETCH(std::size_t, size);
+        QFETCH(bool, onTheWorker);
+        std::promise<std::thread::id> freedOn;
+        std::future<std::thread::id> freed = freedOn.get_future();
+        auto batch = std::make_shared<FreedBatch>(size, freedOn);
+        QCOMPARE(worker_->run(batch), size);
+        worker_->discard(std::move(batch));
+        QCOMPARE(batch, nullptr);
+        QCOMPARE(freed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        QCOMPARE(freed.get() != std::this_thread::get_id(), onTheWorker);
     }
 
 private:
