@@ -70,8 +70,9 @@ void ListBench::prepare() {
                " characters, all in one folder. Offscreen Qt; each command is timed with the "
                "window's event processing and one painted frame (grab) after it; medians, the "
                "benchmarks interleaved. The drops make a real directory test per path on real "
-               "files; the stat row is the floor of one stat per path, and the listing row that "
-               "of a drop that reads the folder once. The exchange-pass sort is timed on "
+               "files; the stat row is the floor of one stat per path, and the listing row one "
+               "reading of the folder on one thread (a drop reads a large ext4 folder in ranges "
+               "side by side). The exchange-pass sort is timed on "
                "fewer texts and extrapolated quadratically.");
 }
 
@@ -154,8 +155,8 @@ void ListBench::registerDrops() {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 
-    // The floor of the directory test once the folder is read: the listing
-    // alone, which no drop of all its files can go below.
+    // The folder read once on one thread: what the directory test of a drop
+    // of all its files costs at least unless the folder is read in parts.
     const std::string folder = paths.front().substr(0, paths.front().rfind('/'));
     benchmark::RegisterBenchmark("list/one listing of the folder",
                                  [folder, n](benchmark::State &state) {
@@ -202,7 +203,7 @@ void ListBench::registerDrops() {
     row("drop: its directory test alone, one stat per path at " + std::to_string(n) +
             " items; vs the whole drop",
         "list/one stat per path", "list/drop of " + all, 0.0);
-    row("drop: one listing of the folder (readdir), the floor once it is read; vs the whole drop",
+    row("drop: one listing of the folder (readdir) on one thread; vs the whole drop",
         "list/one listing of the folder", "list/drop of " + all, 0.0);
 }
 
