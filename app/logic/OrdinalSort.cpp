@@ -1,8 +1,10 @@
 #include "OrdinalSort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace OrdinalSort {
 namespace {
@@ -63,25 +65,54 @@ std::uint64_t KeyOf(const std::u16string &text, std::size_t skip) {
     return key;
 }
 
+// Orders by key in passes over the key's bytes, lowest first, each pass
+// stable: no comparison, so no branch that random names mispredict. A byte
+// that every key shares costs its count alone.
+void SortByKey(std::vector<Keyed> &order) {
+    std::vector<Keyed> moved(order.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 256> starts{};
+        for (const Keyed &entry : order) {
+            ++starts[(entry.key >> shift) & 0xFF];
+        }
+        if (std::find(starts.begin(), starts.end(), order.size()) != starts.end()) {
+            continue;
+        }
+        std::size_t start = 0;
+        for (std::size_t &count : starts) {
+            start += std::exchange(count, start);
+        }
+        for (const Keyed &entry : order) {
+            moved[starts[(entry.key >> shift) & 0xFF]++] = entry;
+        }
+        order.swap(moved);
+    }
+}
+
 } // namespace
 
+// Equal texts are the same text, so their order among themselves shows
+// nowhere: descending is ascending reversed.
 void sort(std::vector<std::u16string> &texts, bool descending) {
     const std::size_t skip = CommonPrefixLength(texts);
     std::vector<Keyed> order(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         order[i] = Keyed{KeyOf(texts[i], skip), static_cast<std::uint32_t>(i)};
     }
-    auto less = [&](const Keyed &a, const Keyed &b) {
-        if (a.key != b.key) {
-            return a.key < b.key;
+    SortByKey(order);
+    // Only texts of the same key need the texts themselves.
+    for (auto run = order.begin(); run != order.end();) {
+        const auto next = std::find_if(run + 1, order.end(),
+                                       [&](const Keyed &entry) { return entry.key != run->key; });
+        if (next - run > 1) {
+            std::sort(run, next, [&](const Keyed &a, const Keyed &b) {
+                return OrdinalLess(texts[a.index], texts[b.index], skip);
+            });
         }
-        return OrdinalLess(texts[a.index], texts[b.index], skip);
-    };
+        run = next;
+    }
     if (descending) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](const Keyed &a, const Keyed &b) { return less(b, a); });
-    } else {
-        std::stable_sort(order.begin(), order.end(), less);
+        std::reverse(order.begin(), order.end());
     }
     std::vector<std::u16string> sorted;
     sorted.reserve(texts.size());
