@@ -7,7 +7,8 @@
 // the drop's paths ahead, the probe reads a folder that enough of them lie in
 // at the first of them, without the row of stats. Where a folder's size says
 // nothing of its entries (overlay, FUSE, network file systems), only a row of
-// many paths has it read. A path that cannot be examined is told apart by the
+// many paths has it read. A large ext4 folder is read in ranges side by
+// side, a thread each. A path that cannot be examined is told apart by the
 // failure of the stat that it costs anyway.
 #pragma once
 
