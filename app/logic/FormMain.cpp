@@ -90,11 +90,6 @@ void AddAll(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
     }
 }
 
-void RefillList(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
-    platform.clearList();
-    AddAll(platform, std::move(texts));
-}
-
 } // namespace
 
 FormMain::FormMain(PlatformOperations &platform, EngineCalls &engine)
@@ -339,9 +334,9 @@ void FormMain::DeleteSelectedItem() {
         if (count == 1) {
             platform_.clearList();
         } else {
-            std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+            std::vector<std::u16string> texts = platform_.takeItemTexts();
             texts.erase(texts.begin() + (selected - 1));
-            RefillList(platform_, std::move(texts));
+            AddAll(platform_, std::move(texts));
             platform_.selectItem(selected < count ? selected : static_cast<int16_t>(selected - 1));
         }
     }
@@ -373,10 +368,10 @@ void FormMain::MoveSelectedItem(int16_t direction) {
     const int moved = direction == -1 ? upper : lower;
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && upper >= 1 && lower <= count) {
-        std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+        std::vector<std::u16string> texts = platform_.takeItemTexts();
         std::swap(texts[static_cast<std::size_t>(upper - 1)],
                   texts[static_cast<std::size_t>(lower - 1)]);
-        RefillList(platform_, std::move(texts));
+        AddAll(platform_, std::move(texts));
         platform_.selectItem(static_cast<int16_t>(moved));
     }
     platform_.focusList();
@@ -392,14 +387,14 @@ void FormMain::MoveDraggedItem(int16_t from, int16_t to) {
     if (from < 1 || from > count || to < 1 || to > count || from == to) {
         return;
     }
-    std::vector<std::u16string> texts = ReadAllTexts(platform_, count);
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
     const auto first = texts.begin();
     if (from < to) {
         std::rotate(first + (from - 1), first + from, first + to);
     } else {
         std::rotate(first + (to - 1), first + (from - 1), first + from);
     }
-    RefillList(platform_, std::move(texts));
+    AddAll(platform_, std::move(texts));
     platform_.selectItem(to);
     platform_.focusList();
 }
