@@ -266,6 +266,8 @@ bool DirectoryProbe::readListing() {
     const int count = partsOf(fd);
     std::vector<ListingPart> parts(static_cast<std::size_t>(count));
     std::vector<std::thread> readers;
+    // Room made first: a thread once started is joined, whatever follows.
+    readers.reserve(static_cast<std::size_t>(count - 1));
     // Positions run from 0 to the largest off_t.
     const off_t span = std::numeric_limits<off_t>::max() / count;
     auto read = [&](int k, int partFd) {
