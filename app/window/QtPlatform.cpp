@@ -83,8 +83,8 @@ void QtPlatform::clearList() {
     controls_.inputList->clear();
 }
 
-// The texts leave the model as they are, without a copy of each: a sort
-// takes and adds back up to 32767 of them.
+// The texts leave the model as they are, without a copy of each: a sort, a
+// move or a removal takes and adds back up to 32767 of them.
 std::vector<std::u16string> QtPlatform::takeItemTexts() {
     return controls_.inputList->takeTexts();
 }
