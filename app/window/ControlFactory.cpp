@@ -3,12 +3,14 @@
 #include "ButtonFaceStyle.h"
 #include "ButtonPictureEngine.h"
 #include "InputListView.h"
+#include "InstalledFontFamilies.h"
 #include "PathTextBox.h"
 #include "SeparatorModeBox.h"
 #include "Twips.h"
 
 #include <QCheckBox>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +22,20 @@ namespace {
 // A Japanese fixed-pitch font; IPAGothic is the metric-compatible stand-in
 // where the first two are not installed.
 QFont windowTextFont() {
+    // Qt shows the first listed family installed under that name before it
+    // tries an alias or a fallback, so the installed ones alone show the
+    // same. The names are compared as they are: resolving fontconfig's
+    // aliases (QFontDatabase::hasFamily) would cost as much as the fallbacks.
+    static const QStringList families = [] {
+        const QStringList installed = QFontDatabase::families();
+        return installedFontFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                                      QStringLiteral("IPAGothic")},
+                                     [&installed](const QString &family) {
+                                         return installed.contains(family, Qt::CaseInsensitive);
+                                     });
+    }();
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                      QStringLiteral("IPAGothic")});
+    font.setFamilies(families);
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     return font;

@@ -222,10 +222,11 @@ void MainWindowTest::textsUseTheJapaneseFont_data() {
 void MainWindowTest::textsUseTheJapaneseFont() {
     QFETCH(QString, control);
     const QFont font = w_->control(control)->font();
-    QCOMPARE(font.families(), QStringList({"ＭＳ ゴシック", "MS Gothic", "IPAGothic"}));
+    // Neither "ＭＳ ゴシック" nor "MS Gothic" is installed here: the font names
+    // only the stand-in, which is what shows.
+    QCOMPARE(font.families(), QStringList({"IPAGothic"}));
     QCOMPARE(font.pointSizeF(), 9.75);
     QCOMPARE(font.weight(), QFont::Normal);
-    // Neither of the first two is installed here: the stand-in is what shows.
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("IPAGothic"));
 }
 
