@@ -25,7 +25,7 @@ QFont windowTextFont() {
     // Qt shows the first listed family installed under that name before it
     // tries an alias or a fallback, so the installed ones alone show the
     // same. The names are compared as they are: resolving fontconfig's
-    // aliases (QFontDatabase::hasFamily) would cost as much as the fallbacks.
+    // aliases, as QFontDatabase::hasFamily does, costs a substitution each.
     static const QStringList families = [] {
         const QStringList installed = QFontDatabase::families();
         return installedFontFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
