@@ -26,14 +26,9 @@ QFont windowTextFont() {
     // tries an alias or a fallback, so the installed ones alone show the
     // same. The names are compared as they are: resolving fontconfig's
     // aliases, as QFontDatabase::hasFamily does, costs a substitution each.
-    static const QStringList families = [] {
-        const QStringList installed = QFontDatabase::families();
-        return installedFontFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                                      QStringLiteral("IPAGothic")},
-                                     [&installed](const QString &family) {
-                                         return installed.contains(family, Qt::CaseInsensitive);
-                                     });
-    }();
+    static const QStringList families = installedFontFamilies(
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")},
+        QFontDatabase::families());
     QFont font;
     font.setFamilies(families);
     font.setPointSizeF(9.75);

@@ -1,12 +1,11 @@
 #include "InstalledFontFamilies.h"
 
-QStringList installedFontFamilies(const QStringList &wanted,
-                                  const std::function<bool(const QString &)> &isInstalled) {
-    QStringList installed;
+QStringList installedFontFamilies(const QStringList &wanted, const QStringList &installed) {
+    QStringList named;
     for (const QString &family : wanted) {
-        if (isInstalled(family)) {
-            installed << family;
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            named << family;
         }
     }
-    return installed.isEmpty() ? wanted : installed;
+    return named.isEmpty() ? wanted : named;
 }

@@ -34,9 +34,7 @@ void InstalledFontFamiliesTest::keepsTheInstalledOnesInOrder_data() {
 void InstalledFontFamiliesTest::keepsTheInstalledOnesInOrder() {
     QFETCH(QStringList, installed);
     QFETCH(QStringList, named);
-    QCOMPARE(installedFontFamilies(
-                 kWanted, [&](const QString &family) { return installed.contains(family); }),
-             named);
+    QCOMPARE(installedFontFamilies(kWanted, installed), named);
 }
 
 QTEST_APPLESS_MAIN(InstalledFontFamiliesTest)
