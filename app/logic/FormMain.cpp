@@ -1,7 +1,7 @@
-#include "FormMain.h"
+#include "logic/FormMain.h"
 
-#include "Module1.h"
-#include "OrdinalSort.h"
+#include "logic/Module1.h"
+#include "logic/OrdinalSort.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // Sizes are in twips (15 to a device-independent pixel), as floating point.
 #pragma once
 
-#include "DirectoryTest.h"
-#include "FileIdentities.h"
-#include "PathStat.h"
+#include "logic/DirectoryTest.h"
+#include "logic/FileIdentities.h"
+#include "logic/PathStat.h"
 
 #include <algorithm>
 #include <cstddef>

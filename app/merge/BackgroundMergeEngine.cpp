@@ -1,6 +1,6 @@
-#include "BackgroundMergeEngine.h"
+#include "merge/BackgroundMergeEngine.h"
 
-#include "ProgramEnd.h"
+#include "waiting/ProgramEnd.h"
 
 #include <cassert>
 

@@ -5,9 +5,9 @@
 // been made on its own thread.
 #pragma once
 
-#include "BackgroundCall.h"
-#include "EngineCalls.h"
-#include "MergeProgress.h"
+#include "logic/EngineCalls.h"
+#include "merge/MergeProgress.h"
+#include "waiting/BackgroundCall.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "MergeProgress.h"
+#include "merge/MergeProgress.h"
 
-#include "MergeProgressMeter.h"
-#include "PathCodec.h"
-#include "WindowActivation.h"
+#include "desktop/WindowActivation.h"
+#include "merge/MergeProgressMeter.h"
+#include "pathtext/PathCodec.h"
 
 #include <QApplication>
 #include <QWidget>

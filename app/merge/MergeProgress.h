@@ -9,9 +9,9 @@
 // system, so a mount that stopped answering cannot freeze the window.
 #pragma once
 
-#include "FileSizeSampler.h"
-#include "MergeProgressDialog.h"
-#include "SeparatorMode.h"
+#include "logic/SeparatorMode.h"
+#include "merge/FileSizeSampler.h"
+#include "merge/MergeProgressDialog.h"
 
 #include <QByteArray>
 #include <QPointer>

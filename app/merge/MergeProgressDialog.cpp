@@ -1,7 +1,7 @@
-#include "MergeProgressDialog.h"
+#include "merge/MergeProgressDialog.h"
 
-#include "FocusReturn.h"
-#include "PathCodec.h"
+#include "desktop/FocusReturn.h"
+#include "pathtext/PathCodec.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "ProgramEnd.h"
+#include "waiting/ProgramEnd.h"
 
-#include "DisplayRelease.h"
+#include "desktop/DisplayRelease.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,15 @@
-#include "QtPlatform.h"
+#include "window/QtPlatform.h"
 
-#include "DirectoryTestBatch.h"
-#include "FileIdentityFinder.h"
-#include "FileSystemWorker.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "PathCodec.h"
-#include "PathTextBox.h"
-#include "ProgramMessageBox.h"
-#include "SeparatorModeBox.h"
-#include "Twips.h"
+#include "filesystem/DirectoryTestBatch.h"
+#include "filesystem/FileIdentityFinder.h"
+#include "pathtext/PathCodec.h"
+#include "waiting/FileSystemWorker.h"
+#include "window/PathTextBox.h"
+#include "window/ProgramMessageBox.h"
+#include "window/SeparatorModeBox.h"
+#include "window/Twips.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The platform operations on the real Qt window.
 #pragma once
 
-#include "PlatformOperations.h"
-#include "WindowControls.h"
+#include "logic/PlatformOperations.h"
+#include "window/WindowControls.h"
 
 class FileSystemWorker;
 

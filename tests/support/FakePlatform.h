@@ -3,7 +3,7 @@
 // a test act as the user, the toolkit and the file system.
 #pragma once
 
-#include "PlatformOperations.h"
+#include "logic/PlatformOperations.h"
 
 #include <cstddef>
 #include <cstdint>

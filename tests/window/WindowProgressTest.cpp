@@ -2,14 +2,14 @@
 // copies take time or never return: the progress dialog, the refused input,
 // the cancel, "End Ravelox" and the close box, also while the file system
 // does not answer; and that a quick merge shows nothing at all.
-#include "BackgroundMergeEngine.h"
-#include "InputListView.h"
-#include "MergeProgressDialog.h"
-#include "SeparatorModeBox.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
+#include "merge/BackgroundMergeEngine.h"
+#include "merge/MergeProgressDialog.h"
+#include "window/SeparatorModeBox.h"
+#include "window/list/InputListView.h"
 
-#include "FileSizeSampler.h"
+#include "merge/FileSizeSampler.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -12,7 +12,7 @@
 // it and ends once the system answers; the next batch gets a new one.
 #pragma once
 
-#include "FileSystemBatch.h"
+#include "filesystem/FileSystemBatch.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "FileSystemWorker.h"
+#include "waiting/FileSystemWorker.h"
 
-#include "FileSystemWaitDialog.h"
-#include "HeldWindowLoop.h"
-#include "ProgramEnd.h"
+#include "waiting/FileSystemWaitDialog.h"
+#include "waiting/HeldWindowLoop.h"
+#include "waiting/ProgramEnd.h"
 
 #include <QMetaObject>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "FileSystemWaitDialog.h"
+#include "waiting/FileSystemWaitDialog.h"
 
-#include "FocusReturn.h"
-#include "PathCodec.h"
+#include "desktop/FocusReturn.h"
+#include "pathtext/PathCodec.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // answered at once shows nothing and lets no event in; one that is held up
 // keeps the window alive, names the path it waits for after half a second,
 // can be cancelled, and offers to end the program once it stands still.
-#include "FileSystemWorker.h"
-#include "FileSystemWaitDialog.h"
-#include "HeldWindowLoop.h"
+#include "waiting/FileSystemWorker.h"
+#include "waiting/FileSystemWaitDialog.h"
+#include "waiting/HeldWindowLoop.h"
 
 #include <QPushButton>
 #include <QTest>
