@@ -2,12 +2,13 @@
 // the command line's names) on a thread of its own, so that a mount that
 // stopped answering cannot freeze the window.
 //
-// A batch answered within kQuietWait leaves the window as a question asked on
-// its own thread would: no event is handled meanwhile. A longer one waits in
-// a HeldWindowLoop, in which the window repaints and answers the window
-// manager but takes no input; after kShowAfter a small dialog names the path
-// waited for, with Cancel, which gives up the rest of the batch, and once no
-// answer has come for kOfferEndAfter it offers to end the program. A
+// A batch answered within WaitTimes::kQuietWait leaves the window as a
+// question asked on its own thread would: no event is handled meanwhile. A
+// longer one waits in a HeldWindowLoop, in which the window repaints and
+// answers the window manager but takes no input; after kShowAfter a small
+// dialog names the path waited for, with Cancel, which gives up the rest of
+// the batch, and once no answer has come for kOfferEndAfter it offers to end
+// the program. A
 // question blocked in the system cannot be taken back: its thread is left to
 // it and ends once the system answers; the next batch gets a new one.
 #pragma once
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
 
 class FileSystemWaitDialog;
@@ -24,9 +24,6 @@ class QWidget;
 
 class FileSystemWorker {
 public:
-    static constexpr std::chrono::milliseconds kQuietWait{50};
-    static constexpr std::chrono::milliseconds kShowAfter{500};
-    static constexpr std::chrono::milliseconds kOfferEndAfter{2000};
     static constexpr std::chrono::milliseconds kLookEvery{100};
 
     // Waits over `window`.
@@ -45,9 +42,6 @@ public:
     // paths and a folder's listing.
     void discard(std::shared_ptr<FileSystemBatch> batch);
 
-    // Ends the program at once (End Ravelox, the close box during a wait);
-    // tests put something else in its place.
-    void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
     // The dialog of the wait under way, once it shows.
     FileSystemWaitDialog *dialog() const { return dialog_; }
 
@@ -55,10 +49,8 @@ private:
     struct Shared;
     void startThread();
     std::size_t waitHeld(const std::shared_ptr<Shared> &shared, FileSystemBatch &batch);
-    void endProgram();
 
     QWidget *window_;
     std::shared_ptr<Shared> shared_;
-    std::function<void()> programEnd_;
     FileSystemWaitDialog *dialog_ = nullptr;
 };
