@@ -13,7 +13,7 @@
 // it and ends once the system answers; the next batch gets a new one.
 #pragma once
 
-#include "filesystem/FileSystemBatch.h"
+#include "filesystem/FileSystemBatchRunner.h"
 
 #include <chrono>
 #include <cstddef>
@@ -22,13 +22,13 @@
 class FileSystemWaitDialog;
 class QWidget;
 
-class FileSystemWorker {
+class FileSystemWorker : public FileSystemBatchRunner {
 public:
     static constexpr std::chrono::milliseconds kLookEvery{100};
 
     // Waits over `window`.
     explicit FileSystemWorker(QWidget *window);
-    ~FileSystemWorker();
+    ~FileSystemWorker() override;
 
     FileSystemWorker(const FileSystemWorker &) = delete;
     FileSystemWorker &operator=(const FileSystemWorker &) = delete;
@@ -36,11 +36,11 @@ public:
     // Asks the batch's questions in order and returns how many were answered:
     // all of them, or those before the one waited for when the user chose
     // Cancel.
-    std::size_t run(const std::shared_ptr<FileSystemBatch> &batch);
+    std::size_t run(const std::shared_ptr<FileSystemBatch> &batch) override;
     // Frees a batch whose answers have been taken on the worker's thread,
     // where it costs the window nothing: a large one holds thousands of
     // paths and a folder's listing.
-    void discard(std::shared_ptr<FileSystemBatch> batch);
+    void discard(std::shared_ptr<FileSystemBatch> batch) override;
 
     // The dialog of the wait under way, once it shows.
     FileSystemWaitDialog *dialog() const { return dialog_; }
