@@ -4,9 +4,9 @@
 // scroll position; control and format characters in a name show as marks,
 // each its own; and paths, in the list and in the output path's box, read
 // left to right in a right-to-left layout too.
-#include "InputListView.h"
-#include "PathTextBox.h"
 #include "WindowTest.h"
+#include "window/PathTextBox.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QDir>
