@@ -29,6 +29,9 @@ packages=(
     # a mount that stops answering, for the merge's check of its output and
     # for a read that never returns
     fuse3 python3-fusepy
+    # a FUSE passthrough that passes inode numbers through, and a loop ext4
+    # under an overlay: the identity guard where file systems hide identities
+    bindfs e2fsprogs
     # packaging checks
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # the installed program started on a headless Wayland compositor
