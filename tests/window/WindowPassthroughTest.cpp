@@ -76,22 +76,31 @@ private:
     // nothing.
     QString mountPassthrough(const QString &passthrough);
     // "copy A B" (bytes and times), "age A" (its time a minute back),
-    // "rewrite A" (other bytes of the same size, the time kept).
+    // "rewrite A" (other bytes of the same size, the time kept), "overlay"
+    // (one on "merged" with the view as its lower layer, once mounted).
     void runStep(const QString &step);
 
     QProcess fusepy_;
     bool mounted_ = false;
+    bool overlaid_ = false;
 };
 
 void WindowPassthroughTest::fillFolder() {
     QVERIFY(QDir(dir_->path()).mkpath("src/sub"));
-    QVERIFY(QDir(dir_->path()).mkpath("view"));
+    for (const char *folder : {"view", "merged", "upper", "work"}) {
+        QVERIFY(QDir(dir_->path()).mkpath(folder));
+    }
     write(path("src/a"), "14 bytes of a\n");
     // Longer than both ends that are compared.
     write(path("src/sub/long"), QByteArray(4096, 'h') + "middle" + QByteArray(4096, 't'));
 }
 
 void WindowPassthroughTest::finish() {
+    if (overlaid_) {
+        const QByteArray merged = QFile::encodeName(path("merged"));
+        QVERIFY2(::umount2(merged.constData(), MNT_DETACH) == 0, std::strerror(errno));
+        overlaid_ = false;
+    }
     if (mounted_) {
         const QByteArray view = QFile::encodeName(path("view"));
         QVERIFY2(::umount2(view.constData(), MNT_DETACH) == 0, std::strerror(errno));
@@ -147,6 +156,14 @@ void WindowPassthroughTest::runStep(const QString &step) {
     } else if (words[0] == "age") {
         const struct timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec - 60, st.st_mtim.tv_nsec}};
         QVERIFY2(::utimensat(AT_FDCWD, first.constData(), times, 0) == 0, std::strerror(errno));
+    } else if (words[0] == "overlay") {
+        const QByteArray options = "lowerdir=" + first +
+                                   ",upperdir=" + QFile::encodeName(path("upper")) +
+                                   ",workdir=" + QFile::encodeName(path("work"));
+        const QByteArray merged = QFile::encodeName(path("merged"));
+        QVERIFY2(::mount("overlay", merged.constData(), "overlay", 0, options.constData()) == 0,
+                 std::strerror(errno));
+        overlaid_ = true;
     } else if (words[0] == "rewrite") {
         write(path(words[1]), QByteArray(static_cast<qsizetype>(st.st_size), 'r'));
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -175,6 +192,9 @@ void WindowPassthroughTest::onePassedThroughFileIsRefused_data() {
     // Its own inode numbers, and times through a double: a few hundred
     // nanoseconds off the source's.
     row("fusepy: through the view into the source", "fusepy", none, "view/a", "src/a", true);
+    // An overlay's name says no more than its layer's.
+    row("bindfs: through an overlay on the view into the source", "bindfs", {"overlay view"},
+        "merged/a", "src/a", true);
     // An identical copy with its own time, and other bytes at the same
     // time, are other files.
     row("bindfs: an identical copy of another time", "bindfs", {"copy src/a src/c", "age src/c"},
@@ -192,11 +212,16 @@ void WindowPassthroughTest::onePassedThroughFileIsRefused() {
     QFETCH(QString, output);
     QFETCH(bool, refused);
     for (const QString &step : steps) {
-        runStep(step);
+        if (!step.startsWith("overlay")) {
+            runStep(step);
+        }
     }
     const QString skipped = mountPassthrough(passthrough);
     if (!skipped.isEmpty()) {
         QSKIP(qPrintable(skipped));
+    }
+    if (steps.contains("overlay view")) {
+        runStep("overlay view");
     }
     const QByteArray inputBytes = contentsOf(path(input));
     QVERIFY(!inputBytes.isEmpty());
