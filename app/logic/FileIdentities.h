@@ -4,8 +4,8 @@
 // shows the disk's; xino even renumbers its inode.
 #pragma once
 
-#include "FileIdentity.h"
-#include "FileLooks.h"
+#include "logic/FileIdentity.h"
+#include "logic/FileLooks.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "FileLooks.h"
+#include "logic/FileLooks.h"
 
 namespace {
 
