@@ -30,6 +30,9 @@ packages=(
     # a mount that stops answering, for the merge's check of its output and
     # for a read that never returns
     fuse3 python3-fusepy
+    # a FUSE passthrough that passes inode numbers through, and a loop ext4
+    # under an overlay: the identity guard where file systems hide identities
+    bindfs e2fsprogs
     # packaging checks; gio and xdg-mime say which program opens a type
     desktop-file-utils appstream dpkg-dev file lintian man-db libglib2.0-bin xdg-utils
     # the installed program started on a headless Wayland compositor

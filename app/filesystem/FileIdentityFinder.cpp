@@ -1,10 +1,12 @@
 #include "filesystem/FileIdentityFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr long kOverlayMagic = 0x794c7630;
 constexpr int kCapSysAdmin = 21;
+// How much of each end of a file is compared where identities hide.
+constexpr std::uint64_t kEndBytes = 4096;
 
 QByteArray readWhole(const char *path) {
     QByteArray text;
@@ -80,6 +84,45 @@ std::optional<FileIdentity> identityOf(const QByteArray &path, struct stat &st) 
     return identityOf(st);
 }
 
+// The first and last kEndBytes of a regular file of this size. O_NONBLOCK: it
+// may have been replaced by a FIFO since it was examined.
+std::optional<std::string> endsOf(const QByteArray &path, std::uint64_t size) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string ends(2 * kEndBytes, '\0');
+    const ssize_t head = ::pread(fd, ends.data(), kEndBytes, 0);
+    const ssize_t tail = ::pread(fd, ends.data() + head, kEndBytes,
+                                 static_cast<off_t>(size > kEndBytes ? size - kEndBytes : 0));
+    ::close(fd);
+    if (head < 0 || tail < 0) {
+        return std::nullopt;
+    }
+    ends.resize(static_cast<std::size_t>(head + tail));
+    return ends;
+}
+
+// What a regular, non-empty file looks like; its ends are read once, when
+// first asked.
+std::optional<FileLooks> looksOf(const QByteArray &path, const struct stat &st) {
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0) {
+        return std::nullopt;
+    }
+    FileLooks looks;
+    looks.size = static_cast<std::uint64_t>(st.st_size);
+    looks.modified =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    looks.readEnds = [path, size = looks.size,
+                      ends = std::make_shared<std::optional<std::optional<std::string>>>()] {
+        if (!*ends) {
+            *ends = endsOf(path, size);
+        }
+        return **ends;
+    };
+    return looks;
+}
+
 bool isAbsent(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
@@ -106,6 +149,9 @@ FileIdentityFinder::FileIdentityFinder(MountTable table, bool readsTrustedAttrib
                 layerDevices_.push_back(st.st_dev);
             }
         }
+        if (mount.hidesIdentities()) {
+            hidingDevices_.push_back(mount.device);
+        }
     }
 }
 
@@ -118,6 +164,9 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
     FileIdentities identities;
     identities.file = *file;
     identities.fileSystem = file->device;
+    identities.hidesIdentity = std::find(hidingDevices_.begin(), hidingDevices_.end(),
+                                         file->device) != hidingDevices_.end();
+    identities.looks = looksOf(path, st);
     if (!table_.hasOverlays()) {
         return identities;
     }
@@ -130,6 +179,10 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
     if (*overlaid) {
         identities.overlay = overlayFileOf(real, st);
         identities.fileSystem = identities.overlay->overlayDevice;
+        for (const std::uint64_t device : identities.overlay->layerDevices) {
+            identities.hidesIdentity |= std::find(hidingDevices_.begin(), hidingDevices_.end(),
+                                                  device) != hidingDevices_.end();
+        }
         if (!real.isEmpty()) {
             addLayerFiles(real, kStackDepth, identities.aliases);
         }
@@ -187,6 +240,7 @@ OverlayFile FileIdentityFinder::overlayFileOf(const QByteArray &realPath, const 
     addLayerDevices(*mount, kStackDepth, file);
     const QByteArray name = MountTable::nameInLayers(*mount, realPath);
     const std::vector<LayerEntry> entries = entriesOf(*mount, name);
+    file.source = sourceOf(*mount, entries, st);
     file.hiddenLayerFiles = hiddenFiles(*mount, entries);
     file.copiesUpFrom = copiedUpFrom(*mount, entries);
     file.hasDataLayers = mount->dataLayers;
@@ -218,6 +272,62 @@ void FileIdentityFinder::addLayerDevices(const MountTable::Mount &mount, int dep
             }
         }
     }
+}
+
+std::optional<FileIdentity> FileIdentityFinder::sourceOf(const MountTable::Mount &mount,
+                                                         const std::vector<LayerEntry> &entries,
+                                                         const struct stat &st) const {
+    if (S_ISDIR(st.st_mode) || !mount.layersFound()) {
+        return std::nullopt;
+    }
+    // The layers' file systems as the overlay numbers them: the upper
+    // layer's 0 (kept for it when there is none), then each lower one's as
+    // first met. A layer on an overlay numbers its files in its own way.
+    const bool hasUpper = mount.layers.first().kind == MountTable::Layer::Kind::Upper;
+    std::vector<std::uint64_t> fileSystems;
+    for (const MountTable::Layer &layer : mount.layers) {
+        struct stat layerSt;
+        if (::stat(layer.realPath.constData(), &layerSt) != 0 ||
+            onOverlay(layer.realPath).value_or(true)) {
+            return std::nullopt;
+        }
+        const auto device = static_cast<std::uint64_t>(layerSt.st_dev);
+        if (std::find(fileSystems.begin(), fileSystems.end(), device) == fileSystems.end()) {
+            fileSystems.push_back(device);
+        }
+    }
+    if (fileSystems.size() < 2) {
+        // One file system: its inode numbers are the overlay's.
+        return std::nullopt;
+    }
+    const auto inode = static_cast<std::uint64_t>(st.st_ino);
+    if (static_cast<std::uint64_t>(st.st_dev) == mount.device) {
+        // xino: above the layer's number, the file system's index and a
+        // bit kept for numbers of the overlay's own.
+        const std::uint64_t count = fileSystems.size() + (hasUpper ? 0 : 1);
+        const int shift = 64 - (static_cast<int>(std::bit_width(count - 1)) + 1);
+        const std::uint64_t high = inode >> shift;
+        const std::uint64_t index = (high >> 1) - (hasUpper ? 0 : 1);
+        if ((high & 1) != 0 || ((high >> 1) == 0 && !hasUpper) || index >= fileSystems.size()) {
+            return std::nullopt;
+        }
+        return FileIdentity{fileSystems[index], inode & ((std::uint64_t{1} << shift) - 1)};
+    }
+    // Without xino each layer file system shows with a device of its own
+    // that names no mount: the name's topmost entry tells which it is, when
+    // that entry is the file's own and holds its data.
+    for (const LayerEntry &entry : entries) {
+        if (isAbsent(entry.error)) {
+            continue;
+        }
+        if (entry.error != 0 || entry.layer->kind == MountTable::Layer::Kind::DataOnly ||
+            S_ISDIR(entry.st.st_mode) || entry.st.st_ino != st.st_ino ||
+            (S_ISREG(entry.st.st_mode) && isMetacopy(mount, entry.path) != false)) {
+            return std::nullopt;
+        }
+        return identityOf(entry.st);
+    }
+    return std::nullopt;
 }
 
 std::vector<FileIdentity>

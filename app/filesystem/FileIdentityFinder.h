@@ -48,6 +48,10 @@ private:
     std::vector<LayerEntry> entriesOf(const MountTable::Mount &mount, const QByteArray &name) const;
     OverlayFile overlayFileOf(const QByteArray &realPath, const struct stat &st);
     void addLayerDevices(const MountTable::Mount &mount, int depth, OverlayFile &file);
+    // OverlayFile::source, for a name whose layer entries are these.
+    std::optional<FileIdentity> sourceOf(const MountTable::Mount &mount,
+                                         const std::vector<LayerEntry> &entries,
+                                         const struct stat &st) const;
     // The files of the entries that a higher layer's entry hides.
     std::vector<FileIdentity> hiddenFiles(const MountTable::Mount &mount,
                                           const std::vector<LayerEntry> &entries) const;
@@ -71,6 +75,8 @@ private:
     bool metacopyByDefault_;
     // The devices that hold a layer: only their files need the mapping back.
     std::vector<dev_t> layerDevices_;
+    // The devices of file systems that hide identities.
+    std::vector<std::uint64_t> hidingDevices_;
     QByteArray lastFolder_;
     QByteArray lastRealFolder_;
 };

@@ -1,5 +1,8 @@
 #include "filesystem/MountTable.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <sys/sysmacros.h>
 
 namespace {
@@ -174,7 +177,8 @@ MountTable MountTable::parse(QByteArrayView mountinfo) {
             continue;
         }
         mount.device = deviceOf(fields[2]);
-        mount.overlay = fields[dash + 1] == "overlay";
+        mount.type = fields[dash + 1];
+        mount.overlay = mount.type == "overlay";
         if (mount.overlay && dash + 3 < fields.size()) {
             readOverlayOptions(mount, fields[dash + 3]);
         }
@@ -201,6 +205,15 @@ bool MountTable::Mount::layersFound() const {
         }
     }
     return true;
+}
+
+bool MountTable::Mount::hidesIdentities() const {
+    // sshfs, bindfs and the like show as fuse.NAME; virtiofs speaks FUSE too.
+    static const QByteArrayView kTypes[] = {"fuse", "fuseblk", "virtiofs", "nfs",   "nfs4",
+                                            "cifs", "smb3",    "smbfs",    "9p",    "ceph",
+                                            "afs",  "lustre",  "coda",     "vboxsf"};
+    return type.startsWith("fuse.") ||
+           std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
 bool MountTable::holds(QByteArrayView folder, QByteArrayView path) {

@@ -37,6 +37,8 @@ public:
         QByteArray root;
         // The mounted file system's device, as stat gives it for its folders.
         std::uint64_t device = 0;
+        // Its file system's type, as mountinfo names it.
+        QByteArray type;
         bool overlay = false;
         // The upper layer first, then the lower ones from the top, the
         // data-only ones last. Relative folders are left out: they cannot
@@ -53,6 +55,11 @@ public:
 
         // Whether every layer is named and found.
         bool layersFound() const;
+        // Whether its device and inode numbers may differ from those of the
+        // same file under another name: FUSE may number a passthrough's files
+        // afresh, and a network file system's files live on a server that
+        // other names may reach another way.
+        bool hidesIdentities() const;
     };
 
     // Lines that do not read as mounts are left out.

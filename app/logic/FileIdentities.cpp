@@ -42,6 +42,11 @@ bool layerAlias(const FileIdentities &onOverlay, const FileIdentities &other) {
         (!file.layersKnown || among(other.dataLayerOf, file.overlayDevice))) {
         return true;
     }
+    // Only the file of the number on the layer file system that the name
+    // tells may be it.
+    if (file.source && !among(other.layerOf, file.overlayDevice)) {
+        return other.file == *file.source && !among(file.hiddenLayerFiles, other.file);
+    }
     // Inode numbers repeat across file systems: only a file system that may
     // hold a layer is compared.
     const bool mayHoldALayer = !file.layersKnown || among(file.layerDevices, other.fileSystem) ||
@@ -64,6 +69,10 @@ bool FileIdentities::mayOverwrite(const FileIdentities &input) const {
     if (undecided || input.undecided) {
         return true;
     }
-    return among(aliases, input.file) || among(input.aliases, file) || layerAlias(*this, input) ||
-           layerAlias(input, *this);
+    if (among(aliases, input.file) || among(input.aliases, file) || layerAlias(*this, input) ||
+        layerAlias(input, *this)) {
+        return true;
+    }
+    return (hidesIdentity || input.hidesIdentity) && looks && input.looks &&
+           looks->mayBeTheSameAs(*input.looks);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "logic/FileIdentity.h"
+#include "logic/FileLooks.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,12 @@ struct OverlayFile {
     // lower file is the topmost of the name; where that file lies on an
     // overlay itself, its layers' files too. Writing leaves them all alone.
     std::vector<FileIdentity> copiesUpFrom;
+    // Where the layers span file systems: the layer file system that the
+    // inode number belongs to, and the number on it. The name tells it: a
+    // file shows its layer's own inode number with a device of the overlay's
+    // for each layer file system, or under xino the layer file system's
+    // index above the number.
+    std::optional<FileIdentity> source;
     // The layers' files of this name that a higher layer's file hides.
     std::vector<FileIdentity> hiddenLayerFiles;
     // The overlay has data-only layers: their files show only as the data
@@ -56,10 +63,17 @@ struct FileIdentities {
     std::vector<std::uint64_t> dataLayerOf;
     // What the file system is could not be told.
     bool undecided = false;
+    // Its file system cannot vouch that another device or inode means
+    // another file (FUSE, a network file system, an overlay on one).
+    bool hidesIdentity = false;
+    // For a regular, non-empty file.
+    std::optional<FileLooks> looks;
 
     // This path the output: whether writing it may change the file of
     // `input`. Two aliases alone do not make one file: two overlays may
     // share a lower layer, and writing through one leaves the other's files
-    // alone.
+    // alone. Where either file system hides identities, a file that looks
+    // like the input (size, time, first and last bytes) is taken for it: an
+    // identical copy there is refused too.
     bool mayOverwrite(const FileIdentities &input) const;
 };

@@ -174,22 +174,28 @@ bool FormMain::OutputTextIsAnInput() {
 }
 
 // Another spelling of an input's path (a link, "..", a doubled slash, an
-// overlay and its layer) would let the open empty that input before it is
-// copied. The file system is asked where the engine's calls run: a mount
-// that stopped answering must not freeze the window.
+// overlay and its layer, a passthrough) would let the open empty that input
+// before it is copied. The file system is asked where the engine's calls
+// run, the comparison too (it may read the files' ends): a mount that
+// stopped answering must not freeze the window.
 std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
                                                   const std::u16string &output) {
     std::vector<std::u16string> paths = inputs;
     paths.push_back(output);
-    std::vector<std::optional<FileIdentities>> identities;
-    if (!engine_.examineFiles([&] { identities = platform_.fileIdentities(paths); })) {
+    bool isAnInput = false;
+    if (!engine_.examineFiles([&] {
+            const std::vector<std::optional<FileIdentities>> identities =
+                platform_.fileIdentities(paths);
+            const std::optional<FileIdentities> &outputFile = identities.back();
+            isAnInput =
+                outputFile && std::any_of(identities.begin(), identities.end() - 1,
+                                          [&](const std::optional<FileIdentities> &input) {
+                                              return input && outputFile->mayOverwrite(*input);
+                                          });
+        })) {
         return std::nullopt;
     }
-    const std::optional<FileIdentities> &outputFile = identities.back();
-    return outputFile && std::any_of(identities.begin(), identities.end() - 1,
-                                     [&](const std::optional<FileIdentities> &input) {
-                                         return input && outputFile->mayOverwrite(*input);
-                                     });
+    return isAnInput;
 }
 
 void FormMain::CmdGo_Click() {

@@ -165,6 +165,29 @@ private slots:
         QVERIFY(p.layers.last().kind == MountTable::Layer::Kind::DataOnly);
         QCOMPARE(table.mountOf("/x")->device, makedev(8, 1));
     }
+
+    // Which file systems cannot vouch for their device and inode numbers.
+    void hidesIdentities_data() {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("hides");
+
+        for (const char *type : {"fuse", "fuseblk", "fuse.sshfs", "fuse.bindfs", "nfs", "nfs4",
+                                 "cifs", "smb3", "9p", "ceph", "virtiofs"}) {
+            QTest::newRow(type) << QByteArray(type) << true;
+        }
+        for (const char *type : {"ext4", "tmpfs", "overlay", "btrfs", "fusectl", "nfsd"}) {
+            QTest::newRow(type) << QByteArray(type) << false;
+        }
+    }
+
+    void hidesIdentities() {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, hides);
+        const MountTable table =
+            MountTable::parse(kRoot + "50 1 0:44 / /v rw,relatime - " + type + " src rw\n");
+        QCOMPARE(table.mountOf("/v/a")->type, type);
+        QCOMPARE(table.mountOf("/v/a")->hidesIdentities(), hides);
+    }
 };
 
 QTEST_APPLESS_MAIN(MountTableTest)

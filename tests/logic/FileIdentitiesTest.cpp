@@ -37,6 +37,22 @@ template <typename Change> FileIdentities with(FileIdentities file, Change chang
     return file;
 }
 
+constexpr std::int64_t kNoon = 1'800'000'000'000'000'000;
+
+// A regular file of that size and time whose ends read as given (null: they
+// cannot be read), on a file system that hides identities or not.
+FileIdentities looking(FileIdentities file, bool hidesIdentity, std::uint64_t size,
+                       std::int64_t modified, const char *ends) {
+    file.hidesIdentity = hidesIdentity;
+    file.looks = FileLooks{size, modified, [ends]() -> std::optional<std::string> {
+                               if (ends == nullptr) {
+                                   return std::nullopt;
+                               }
+                               return ends;
+                           }};
+    return file;
+}
+
 } // namespace
 
 class FileIdentitiesTest : public QObject {
@@ -115,6 +131,35 @@ private slots:
             << onDisk(9)
             << with(withDataLayers, [](FileIdentities &f) { f.overlay->dataKnown = false; })
             << false;
+        // A passthrough's file: what it shows is all that tells.
+        const FileIdentities passedThrough = looking(onDisk(2, kOtherDisk), true, 14, kNoon, "ab");
+        QTest::newRow("a passthrough's file that looks like the output")
+            << looking(onDisk(5), false, 14, kNoon, "ab") << passedThrough << true;
+        QTest::newRow("into a passthrough's file that looks like the input")
+            << passedThrough << looking(onDisk(5), false, 14, kNoon, "ab") << true;
+        QTest::newRow("a passthrough's time rounded off")
+            << looking(onDisk(5), false, 14, kNoon + 16, "ab") << passedThrough << true;
+        QTest::newRow("ends that cannot be read")
+            << looking(onDisk(5), false, 14, kNoon, nullptr) << passedThrough << true;
+        QTest::newRow("another time")
+            << looking(onDisk(5), false, 14, kNoon + 1'000'000'000, "ab") << passedThrough << false;
+        QTest::newRow("another size")
+            << looking(onDisk(5), false, 15, kNoon, "ab") << passedThrough << false;
+        QTest::newRow("other ends")
+            << looking(onDisk(5), false, 14, kNoon, "ax") << passedThrough << false;
+        QTest::newRow("files that look alike where identities show")
+            << looking(onDisk(5), false, 14, kNoon, "ab")
+            << looking(onDisk(6), false, 14, kNoon, "ab") << false;
+        // Layers on two file systems: the name tells the one its number is on.
+        const FileIdentities mixed = with(onOverlay(5), [](FileIdentities &f) {
+            f.overlay->layerDevices = {kDisk, kOtherDisk};
+            f.overlay->source = FileIdentity{kDisk, 5};
+        });
+        QTest::newRow("a mixed overlay's name, its layer's file") << onDisk(5) << mixed << true;
+        QTest::newRow("a mixed overlay's name, its number on the other layer's file system")
+            << onDisk(5, kOtherDisk) << mixed << false;
+        QTest::newRow("into a mixed overlay's name, its number on the other file system")
+            << mixed << onDisk(5, kOtherDisk) << false;
         QTest::newRow("what the file system is, untold")
             << with(onDisk(5), [](FileIdentities &f) { f.undecided = true; }) << onDisk(6) << true;
     }

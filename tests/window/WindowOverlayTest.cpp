@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,8 +96,9 @@ private:
     // "merged", an overlay on "merged2" above it and "sub" of "merged" bound
     // on "bound". The layers named in holders get a.txt and sub/b.txt. A
     // lower layer named ":data" is a data-only one. `how` holds "relative"
-    // for layers named from the test's folder, and the overlay's options.
-    // Steps marked "before" run before the mounts.
+    // for layers named from the test's folder, "ext4" for a first lower
+    // layer on an ext4 of its own, and the overlay's options. Steps marked
+    // "before" run before the mounts.
     void mountOverlays(const QStringList &lowers, const QStringList &holders, const QString &how,
                        const QStringList &steps);
     // mountOverlays with the current row's lowers, holders, how and steps;
@@ -104,8 +107,12 @@ private:
     void mountOverlay(const QString &at, const QStringList &lowers, const QString &upper,
                       const QString &work, const QString &how);
     // "rename A B", "chmod A", "rewrite A", "link A TARGET" (made or
-    // retargeted), "metacopy A REDIRECT DATA" (a lower metacopy file).
+    // retargeted), "metacopy A REDIRECT DATA" (a lower metacopy file),
+    // "collide A B" (B made anew, A made again with B's inode number).
     void runStep(const QString &step);
+    // Mounts a fresh ext4 image on the folder.
+    void mountExt4(const QString &folder);
+    void collide(const QString &again, const QString &made);
     // Every file of the real layers with its bytes.
     QMap<QString, QByteArray> layerFiles() const;
 
@@ -133,7 +140,7 @@ void WindowOverlayTest::mountOverlay(const QString &at, const QStringList &lower
     }
     options += ",upperdir=" + named(upper) + ",workdir=" + named(work);
     for (const QString &option : how.split(' ', Qt::SkipEmptyParts)) {
-        if (option != "relative") {
+        if (option != "relative" && option != "ext4") {
             options += "," + option.toUtf8();
         }
     }
@@ -152,13 +159,17 @@ void WindowOverlayTest::mountOverlay(const QString &at, const QStringList &lower
 void WindowOverlayTest::mountOverlays(const QStringList &lowers, const QStringList &holders,
                                       const QString &how, const QStringList &steps) {
     const QByteArray root = QFile::encodeName(dir_->path());
-    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=16m") == 0, std::strerror(errno));
+    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=32m") == 0, std::strerror(errno));
     mounted_.append(dir_->path());
     QDir folder(dir_->path());
     for (QString name :
-         QStringList{"upper", "work", "merged", "upper2", "work2", "merged2", "bound"} + lowers +
-             holders) {
+         QStringList{"upper", "work", "merged", "upper2", "work2", "merged2", "bound", "other"} +
+             lowers + holders) {
         QVERIFY(folder.mkpath(name.startsWith(':') ? name.mid(1) : name));
+    }
+    if (how.split(' ').contains("ext4")) {
+        mountExt4(lowers.first());
+        QVERIFY(!QTest::currentTestFailed());
     }
     for (const QString &layer : holders) {
         QVERIFY(folder.mkdir(layer + "/sub"));
@@ -189,6 +200,48 @@ void WindowOverlayTest::mountOverlays(const QStringList &lowers, const QStringLi
     }
 }
 
+void WindowOverlayTest::mountExt4(const QString &folder) {
+    const QString image = path(folder + ".ext4");
+    QProcess make;
+    make.start("mkfs.ext4", {"-q", "-F", "-O", "^has_journal", image, "8M"});
+    QVERIFY2(make.waitForFinished() && make.exitCode() == 0, make.readAllStandardError());
+    QProcess mount;
+    mount.start("mount", {"-o", "loop", image, path(folder)});
+    QVERIFY2(mount.waitForFinished() && mount.exitCode() == 0, mount.readAllStandardError());
+    mounted_.append(path(folder));
+}
+
+namespace {
+
+ino_t inodeOf(const QString &path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Makes the file anew, until its inode number is at least `least`; the files
+// that took the numbers below are left beside it.
+void makeAnew(const QString &path, const QByteArray &bytes, ino_t least) {
+    for (int i = 0; inodeOf(path) < least; ++i) {
+        QVERIFY2(i < 10000, qPrintable(QStringLiteral("no inode %1 for %2").arg(least).arg(path)));
+        QVERIFY(!QFile::exists(path) || QFile::rename(path, path + ".pad" + QString::number(i)));
+        write(path, bytes);
+    }
+}
+
+} // namespace
+
+// Both file systems give a new file a number above the ones taken (ext4 the
+// lowest free one): each file is made anew until the two numbers meet.
+void WindowOverlayTest::collide(const QString &again, const QString &made) {
+    const QByteArray bytes = contentsOf(path(again));
+    write(path(made), "made to collide with " + again.toUtf8() + "\n");
+    const QByteArray madeBytes = contentsOf(path(made));
+    while (!QTest::currentTestFailed() && inodeOf(path(made)) != inodeOf(path(again))) {
+        makeAnew(path(made), madeBytes, inodeOf(path(again)));
+        makeAnew(path(again), bytes, inodeOf(path(made)));
+    }
+}
+
 void WindowOverlayTest::runStep(const QString &step) {
     const QStringList words = step.split(' ');
     const QByteArray first = QFile::encodeName(path(words.value(1)));
@@ -203,6 +256,8 @@ void WindowOverlayTest::runStep(const QString &step) {
         QFile::remove(path(words[1]));
         QDir(dir_->path()).rmdir(words[1]);
         QVERIFY(QFile::link(path(words[2]), path(words[1])));
+    } else if (words[0] == "collide") {
+        collide(words[1], words.value(2));
     } else if (words[0] == "metacopy") {
         const QByteArray redirect = words[2].toUtf8();
         const qint64 size = QFileInfo(path(words[3])).size();
@@ -246,10 +301,11 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
     const QStringList inUpper{"upper"};
     const QStringList twoLower{"lower", "lower2"};
     const QStringList none;
-    auto row = [](const char *name, const QStringList &lowers, const QStringList &holders,
+    auto row = [](const QByteArray &name, const QStringList &lowers, const QStringList &holders,
                   const QString &how, const QStringList &steps, const QString &input,
                   const QString &output, bool refused) {
-        QTest::newRow(name) << lowers << holders << how << steps << input << output << refused;
+        QTest::newRow(name.constData())
+            << lowers << holders << how << steps << input << output << refused;
     };
     row("merged / lower", lower, inLower, {}, none, "merged/a.txt", "lower/a.txt", true);
     row("merged / upper", lower, inUpper, {}, none, "merged/a.txt", "upper/a.txt", true);
@@ -282,6 +338,19 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
     row("a data-only layer's file of the merged name's data", {"lower", ":data"}, {"lower", "data"},
         "metacopy=on", {"before metacopy lower/d.txt /a.txt data/a.txt"}, "merged/d.txt",
         "data/a.txt", true);
+    // Layers on two file systems: ext4 below, the tmpfs above.
+    const QStringList collides{"before collide lower/a.txt other/x"};
+    for (const QString &how : {QStringLiteral("ext4"), QStringLiteral("ext4 xino=on")}) {
+        const QByteArray on = how.toUtf8() + ": ";
+        row(on + "merged / lower", lower, inLower, how, none, "merged/a.txt", "lower/a.txt", true);
+        row(on + "merged / upper", lower, inUpper, how, none, "merged/a.txt", "upper/a.txt", true);
+        row(on + "merged / a hidden lower file", lower, {"lower", "upper"}, how, none,
+            "merged/a.txt", "lower/a.txt", false);
+        row(on + "merged / the lower file's number on the upper's file system", lower, inLower, how,
+            collides, "merged/a.txt", "other/x", false);
+        row(on + "the lower file's number on the upper's file system / merged", lower, inLower, how,
+            collides, "other/x", "merged/a.txt", false);
+    }
     // Beside the overlay's files, merges run as anywhere.
     row("a new output in the overlay", lower, inLower, {}, none, "merged/a.txt", "merged/new.mrg",
         false);
@@ -318,6 +387,9 @@ QString WindowOverlayTest::mountTheRowsOverlays() {
     QFETCH(QStringList, steps);
     if (lowers.contains(":data") && !withoutDataLayers().isEmpty()) {
         return withoutDataLayers();
+    }
+    if (how.split(' ').contains("ext4") && QStandardPaths::findExecutable("mkfs.ext4").isEmpty()) {
+        return QStringLiteral("no mkfs.ext4 (Debian's e2fsprogs)");
     }
     mountOverlays(lowers, holders, how, steps);
     return {};
