@@ -1,7 +1,9 @@
 #include "FormMain.h"
 
 #include "Module1.h"
+#include "NumberOrder.h"
 #include "OrdinalSort.h"
+#include "SetOfPiece.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +254,17 @@ void FormMain::SortInputList(int16_t direction) {
     platform_.selectItem(1);
 }
 
+void FormMain::SortByNumber_Click(int16_t index) {
+    mergeGuard_.unlessRunning([this, index] { SortInputListByNumber(index); });
+}
+
+void FormMain::SortInputListByNumber(int16_t direction) {
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    NumberOrder::sort(texts, direction != 0);
+    AddAll(platform_, std::move(texts));
+    platform_.selectItem(1);
+}
+
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
     // The directory tests may wait for the file system with the window
     // alive, as the merge's calls do: meanwhile, and while the drop's boxes
@@ -306,6 +319,49 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
         SortInputList(0);
         ProposeOutputPath();
     }
+}
+
+bool FormMain::SelectedItemIsAPiece() {
+    const int16_t count = platform_.listItemCount();
+    if (count == 0) {
+        return false;
+    }
+    const int16_t selected = platform_.selectedItem();
+    return selected >= 1 && selected <= count &&
+           SetOfPiece::folderOf(platform_.itemText(selected)).has_value();
+}
+
+void FormMain::AddOtherPieces_Click() {
+    // The folder's listing and the directory tests may wait for the file
+    // system with the window alive, as a drop's do.
+    if (mergeGuard_.run([this] { AddOtherPieces(); })) {
+        ArrangeAfterDeferredResize();
+    }
+}
+
+void FormMain::AddOtherPieces() {
+    if (!SelectedItemIsAPiece()) {
+        return;
+    }
+    const std::u16string piece = platform_.itemText(platform_.selectedItem());
+    const std::optional<SetOfPiece> set =
+        SetOfPiece::of(piece, platform_.folderEntries(*SetOfPiece::folderOf(piece)));
+    std::vector<std::u16string> lacked =
+        set->pathsLackedBy(ReadAllTexts(platform_, platform_.listItemCount()));
+    // The other pieces come in as a drop of them would: folders refused, the
+    // list's limit kept.
+    if (lacked.empty()) {
+        UpdateCommandStates();
+    } else {
+        AddDroppedFiles(lacked);
+    }
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    set->gather(texts);
+    // The selected piece stays selected where the set put it.
+    const auto selected =
+        static_cast<int16_t>(std::find(texts.begin(), texts.end(), piece) - texts.begin() + 1);
+    AddAll(platform_, std::move(texts));
+    platform_.selectItem(selected);
 }
 
 void FormMain::ProposeOutputPath() {

@@ -18,6 +18,8 @@
 #include <QMetaObject>
 #include <QToolButton>
 
+#include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -218,6 +220,23 @@ std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
     }
     return PathStat{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
                     static_cast<std::uint64_t>(st.st_size)};
+}
+
+// Read here, on the calling thread, for now.
+std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {
+    std::vector<std::u16string> names;
+    DIR *listing = ::opendir(PathCodec::encode(toQString(folder)).constData());
+    if (listing == nullptr) {
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(PathCodec::decodeToUtf16(QByteArrayView(name.data(), name.size())));
+        }
+    }
+    ::closedir(listing);
+    return names;
 }
 
 std::vector<std::optional<FileIdentities>>
