@@ -89,7 +89,9 @@ void FindHoles(const PieceSet &set, const std::vector<Listed> &byNumber,
             const std::u16string &first = *member;
             std::u16string next = Incremented(numberOf(first));
             auto last = member;
-            for (++member; member != set.names.end() && numberOf(*member) == next; ++member) {
+            for (++member; member != set.names.end() && numberOf(*member) == next &&
+                           Compare(next, above.number) < 0;
+                 ++member) {
                 last = member;
                 next = Incremented(std::move(next));
             }
