@@ -344,10 +344,10 @@ void FormMain::AddOtherPieces() {
         return;
     }
     const std::u16string piece = platform_.itemText(platform_.selectedItem());
+    const std::vector<std::u16string> listed = ReadAllTexts(platform_, platform_.listItemCount());
     const std::optional<SetOfPiece> set =
-        SetOfPiece::of(piece, platform_.folderEntries(*SetOfPiece::folderOf(piece)));
-    std::vector<std::u16string> lacked =
-        set->pathsLackedBy(ReadAllTexts(platform_, platform_.listItemCount()));
+        SetOfPiece::of(piece, platform_.folderEntries(*SetOfPiece::folderOf(piece)), listed);
+    std::vector<std::u16string> lacked = set->pathsLackedBy(listed);
     // The other pieces come in as a drop of them would: folders refused, the
     // list's limit kept.
     if (lacked.empty()) {

@@ -20,7 +20,8 @@ std::optional<std::u16string> SetOfPiece::folderOf(const std::u16string &path) {
 }
 
 std::optional<SetOfPiece> SetOfPiece::of(const std::u16string &path,
-                                         std::vector<std::u16string> folderEntries) {
+                                         std::vector<std::u16string> folderEntries,
+                                         const std::vector<std::u16string> &listed) {
     std::optional<PiecePath> split = PiecePath::of(path);
     if (!split) {
         return std::nullopt;
@@ -28,6 +29,12 @@ std::optional<SetOfPiece> SetOfPiece::of(const std::u16string &path,
     const std::optional<PieceName> piece = PieceName::parse(split->name);
     if (!piece) {
         return std::nullopt;
+    }
+    for (const std::u16string &text : listed) {
+        if (std::optional<PiecePath> other = PiecePath::of(text);
+            other && other->folder == split->folder) {
+            folderEntries.push_back(std::move(other->name));
+        }
     }
     const FolderPieces folder(std::move(folderEntries));
     return SetOfPiece(std::move(split->folder), folder.setOf(*piece));

@@ -11,10 +11,12 @@
 
 class SetOfPiece {
 public:
-    // folderEntries: the names of the entries of the piece's folder. Nothing
-    // when the path names no piece.
+    // folderEntries: the names of the entries of the piece's folder, which
+    // the listed files in that folder complete where it could not be read.
+    // Nothing when the path names no piece.
     static std::optional<SetOfPiece> of(const std::u16string &path,
-                                        std::vector<std::u16string> folderEntries);
+                                        std::vector<std::u16string> folderEntries,
+                                        const std::vector<std::u16string> &listed);
 
     // The folder's path, as the platform lists it.
     static std::optional<std::u16string> folderOf(const std::u16string &path);
