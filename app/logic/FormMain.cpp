@@ -248,8 +248,12 @@ void FormMain::CmdSort_Click(int16_t index) {
 }
 
 void FormMain::SortInputList(int16_t direction) {
+    SortInputListWith(OrdinalSort::sort, direction);
+}
+
+void FormMain::SortInputListWith(SortTexts sort, int16_t direction) {
     std::vector<std::u16string> texts = platform_.takeItemTexts();
-    OrdinalSort::sort(texts, direction != 0);
+    sort(texts, direction != 0);
     AddAll(platform_, std::move(texts));
     platform_.selectItem(1);
 }
@@ -259,10 +263,7 @@ void FormMain::SortByNumber_Click(int16_t index) {
 }
 
 void FormMain::SortInputListByNumber(int16_t direction) {
-    std::vector<std::u16string> texts = platform_.takeItemTexts();
-    NumberOrder::sort(texts, direction != 0);
-    AddAll(platform_, std::move(texts));
-    platform_.selectItem(1);
+    SortInputListWith(NumberOrder::sort, direction);
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {

@@ -91,9 +91,13 @@ public:
     bool SelectedItemIsAPiece();
 
 private:
+    // Sorts texts ascending (false) or descending (true).
+    using SortTexts = void (*)(std::vector<std::u16string> &texts, bool descending);
+
     void MergeInputs();
     // The resize that came while the guard held it back, laid out now.
     void ArrangeAfterDeferredResize();
+    void SortInputListWith(SortTexts sort, int16_t direction);
     void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
     void AddOtherPieces();
     void DeleteSelectedItem();

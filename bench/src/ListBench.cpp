@@ -3,6 +3,7 @@
 #include "DirectoryProbe.h"
 #include "ExchangePassSort.h"
 #include "ListWindow.h"
+#include "NumberOrder.h"
 #include "OverlayFolder.h"
 #include "PathCodec.h"
 #include "UriList.h"
@@ -237,6 +238,17 @@ void ListBench::registerCommands() {
          [&] { form.CmdSort_Click(1); },
          [&](int items) {
              return window.count() == items && window.text(0) >= window.text(items - 1);
+         }},
+        {"sort by number",
+         [&](const auto &paths) {
+             window.fill(paths);
+             form.SortByNumber_Click(1);
+             window.settle();
+         },
+         [&] { form.SortByNumber_Click(0); },
+         [&](int items) {
+             return window.count() == items &&
+                    NumberOrder::less(window.text(0), window.text(items - 1)) == (items > 1);
          }},
         {"move down",
          [&](const auto &paths) {
