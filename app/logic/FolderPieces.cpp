@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
+// A name given twice is one name twice in its group, which setOf reads once.
 FolderPieces::FolderPieces(std::vector<std::u16string> names) : names_(std::move(names)) {
-    std::sort(names_.begin(), names_.end());
-    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const std::optional<PieceName> piece = PieceName::parse(names_[i]);
         if (!piece) {
@@ -37,6 +36,17 @@ std::size_t FolderPieces::setWidth(const PieceName &piece) const {
 
 PieceSet FolderPieces::setOf(const PieceName &piece) const {
     PieceSet set{std::u16string(piece.prefix), std::u16string(piece.suffix), setWidth(piece), {}};
+    // The piece belongs to its own set, whether or not the names held it.
+    const std::u16string own = piece.withDigits(piece.digits);
+    // Each member's number without its leading zeros, beside its name: the
+    // numbers order by length first, then as texts.
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> members;
+    auto add = [&members, &set](std::u16string_view name) {
+        const std::u16string_view digits = set.digitsOf(name);
+        const std::size_t zeros = std::min(digits.find_first_not_of(u'0'), digits.size());
+        members.emplace_back(digits.substr(zeros), name);
+    };
+    add(own);
     if (const Group *group = groupOf(piece)) {
         for (const std::size_t index : group->names) {
             const PieceName member = *PieceName::parse(names_[index]);
@@ -45,17 +55,17 @@ PieceSet FolderPieces::setOf(const PieceName &piece) const {
                     ? member.width() == set.fixedWidth
                     : !member.hasLeadingZero() && !group->zeroWidths.contains(member.width());
             if (belongs) {
-                set.names.push_back(names_[index]);
+                add(names_[index]);
             }
         }
     }
-    // The piece belongs to its own set, whether or not the names held it.
-    set.names.push_back(piece.withDigits(piece.digits));
-    std::sort(set.names.begin(), set.names.end(),
-              [](const std::u16string &a, const std::u16string &b) {
-                  return NumberOrder::compareNumbers(PieceName::parse(a)->digits,
-                                                     PieceName::parse(b)->digits) < 0;
-              });
-    set.names.erase(std::unique(set.names.begin(), set.names.end()), set.names.end());
+    std::sort(members.begin(), members.end(), [](const auto &a, const auto &b) {
+        return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a < b;
+    });
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    set.names.reserve(members.size());
+    for (const auto &member : members) {
+        set.names.emplace_back(member.second);
+    }
     return set;
 }

@@ -17,7 +17,7 @@
 class FolderPieces {
 public:
     // The names of the folder's entries, and of the listed files in it that
-    // the listing may lack; repeats are read once.
+    // the listing may lack; a name may come twice.
     explicit FolderPieces(std::vector<std::u16string> names);
     FolderPieces(const FolderPieces &) = delete;
     FolderPieces &operator=(const FolderPieces &) = delete;

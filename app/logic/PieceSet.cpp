@@ -13,10 +13,11 @@ bool PieceSet::contains(std::u16string_view name) const {
     if (!piece || piece->prefix != prefix || piece->suffix != suffix) {
         return false;
     }
-    const auto found = std::lower_bound(
-        names.begin(), names.end(), piece->digits, [](const std::u16string &member, auto digits) {
-            return NumberOrder::compareNumbers(PieceName::parse(member)->digits, digits) < 0;
-        });
+    const auto found =
+        std::lower_bound(names.begin(), names.end(), piece->digits,
+                         [this](const std::u16string &member, auto digits) {
+                             return NumberOrder::compareNumbers(digitsOf(member), digits) < 0;
+                         });
     return found != names.end() && *found == name;
 }
 

@@ -20,6 +20,10 @@ struct PieceSet {
     std::vector<std::u16string> names;
 
     bool isSplitToolForm() const;
+    // The digits of a name that has the set's prefix and suffix.
+    std::u16string_view digitsOf(std::u16string_view name) const {
+        return name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    }
     bool contains(std::u16string_view name) const;
     // The name that writes this number (digits without leading zeros, "0"
     // for zero) as the set writes its numbers.

@@ -79,9 +79,7 @@ void FindHoles(const PieceSet &set, const std::vector<Listed> &byNumber,
                                            above.name));
             continue;
         }
-        auto numberOf = [](const std::u16string &name) {
-            return NumberOf(PieceName::parse(name)->digits);
-        };
+        auto numberOf = [&set](const std::u16string &name) { return NumberOf(set.digitsOf(name)); };
         while (member != set.names.end() && Compare(numberOf(*member), below.number) <= 0) {
             ++member;
         }
@@ -111,7 +109,7 @@ std::u16string DecimalText(std::uint64_t number) {
 void FindShortPiece(const PieceSet &set, const std::vector<Listed> &byNumber,
                     const std::vector<std::optional<std::uint64_t>> &sizes,
                     std::vector<SetFinding> &findings) {
-    const std::u16string lastNumber = NumberOf(PieceName::parse(set.names.back())->digits);
+    const std::u16string lastNumber = NumberOf(set.digitsOf(set.names.back()));
     const std::optional<std::uint64_t> first = sizes[byNumber.front().position];
     if (!first) {
         return;

@@ -74,12 +74,12 @@ void SetOfPiece::gather(std::vector<std::u16string> &texts) const {
         }
     }
     const std::size_t at = folder_.size();
-    std::stable_sort(
-        members.begin(), members.end(), [at](const std::u16string &a, const std::u16string &b) {
-            return NumberOrder::compareNumbers(
-                       PieceName::parse(std::u16string_view(a).substr(at))->digits,
-                       PieceName::parse(std::u16string_view(b).substr(at))->digits) < 0;
-        });
+    std::stable_sort(members.begin(), members.end(),
+                     [this, at](const std::u16string &a, const std::u16string &b) {
+                         return NumberOrder::compareNumbers(
+                                    set_.digitsOf(std::u16string_view(a).substr(at)),
+                                    set_.digitsOf(std::u16string_view(b).substr(at))) < 0;
+                     });
     texts = std::move(others);
     texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(std::min(firstMember, texts.size())),
                  std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
