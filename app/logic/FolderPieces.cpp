@@ -1,6 +1,6 @@
-#include "FolderPieces.h"
+#include "logic/FolderPieces.h"
 
-#include "NumberOrder.h"
+#include "logic/NumberOrder.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // the folder.
 #pragma once
 
-#include "PieceName.h"
-#include "PieceSet.h"
+#include "logic/PieceName.h"
+#include "logic/PieceSet.h"
 
 #include <cstddef>
 #include <map>

@@ -1,4 +1,4 @@
-#include "NumberOrder.h"
+#include "logic/NumberOrder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "PieceName.h"
+#include "logic/PieceName.h"
 
-#include "NumberOrder.h"
+#include "logic/NumberOrder.h"
 
 std::optional<PieceName> PieceName::parse(std::u16string_view name) {
     std::size_t end = name.size();

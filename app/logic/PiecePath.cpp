@@ -1,6 +1,6 @@
-#include "PiecePath.h"
+#include "logic/PiecePath.h"
 
-#include "Module1.h"
+#include "logic/Module1.h"
 
 std::optional<PiecePath> PiecePath::of(const std::u16string &path) {
     std::u16string drive, directory, fileName, baseName, extension;

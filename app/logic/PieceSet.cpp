@@ -1,6 +1,6 @@
-#include "PieceSet.h"
+#include "logic/PieceSet.h"
 
-#include "NumberOrder.h"
+#include "logic/NumberOrder.h"
 
 #include <algorithm>
 

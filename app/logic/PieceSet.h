@@ -4,7 +4,7 @@
 // otherwise ("log.1" to "log.12").
 #pragma once
 
-#include "PieceName.h"
+#include "logic/PieceName.h"
 
 #include <cstddef>
 #include <string>

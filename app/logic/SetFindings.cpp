@@ -1,9 +1,9 @@
-#include "SetFindings.h"
+#include "logic/SetFindings.h"
 
-#include "FolderPieces.h"
-#include "NumberOrder.h"
-#include "PieceName.h"
-#include "PiecePath.h"
+#include "logic/FolderPieces.h"
+#include "logic/NumberOrder.h"
+#include "logic/PieceName.h"
+#include "logic/PiecePath.h"
 
 #include <algorithm>
 #include <memory>

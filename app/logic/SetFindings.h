@@ -3,7 +3,7 @@
 // them, in each folder's listing together with the listed names.
 #pragma once
 
-#include "SetFinding.h"
+#include "logic/SetFinding.h"
 
 #include <cstdint>
 #include <map>

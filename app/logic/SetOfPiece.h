@@ -3,7 +3,7 @@
 // set together.
 #pragma once
 
-#include "PieceSet.h"
+#include "logic/PieceSet.h"
 
 #include <optional>
 #include <string>

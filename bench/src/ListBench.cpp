@@ -1,12 +1,12 @@
 #include "ListBench.h"
 
-#include "DirectoryProbe.h"
 #include "ExchangePassSort.h"
 #include "ListWindow.h"
-#include "NumberOrder.h"
 #include "OverlayFolder.h"
-#include "PathCodec.h"
-#include "UriList.h"
+#include "filesystem/DirectoryProbe.h"
+#include "logic/NumberOrder.h"
+#include "pathtext/PathCodec.h"
+#include "pathtext/UriList.h"
 
 #include <QElapsedTimer>
 

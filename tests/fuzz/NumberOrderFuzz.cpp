@@ -7,8 +7,8 @@
 // Input: texts separated by "\n", one byte per UTF-16 unit (0x00-0xFE stand
 // for U+0000-U+00FE); 0xFF takes the next two bytes, big-endian, as any
 // other unit, so that non-ASCII digits and surrogates are reached too.
-#include "NumberOrder.h"
 #include "PropertyCheck.h"
+#include "logic/NumberOrder.h"
 
 #include <algorithm>
 #include <cstddef>

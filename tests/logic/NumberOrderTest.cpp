@@ -1,7 +1,7 @@
 // "Sort by Number": the number order against hand-made orders, its
 // properties as an order on texts that could trip it, and the command on
 // the fake window.
-#include "NumberOrder.h"
+#include "logic/NumberOrder.h"
 #include "LogicTest.h"
 #include "QtText.h"
 

@@ -1,7 +1,7 @@
 // A name as a numbered piece, and the set that a folder's names make of it.
-#include "FolderPieces.h"
-#include "PieceName.h"
 #include "QtText.h"
+#include "logic/FolderPieces.h"
+#include "logic/PieceName.h"
 
 #include <QTest>
 

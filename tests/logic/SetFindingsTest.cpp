@@ -1,6 +1,6 @@
 // What the merge asks about the list's sets of pieces: holes, short pieces
 // and pieces out of order; by tables, and on sets that split itself made.
-#include "SetFindings.h"
+#include "logic/SetFindings.h"
 #include "QtText.h"
 
 #include <QDir>
