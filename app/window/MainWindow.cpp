@@ -13,6 +13,7 @@
 #include "window/list/InputListCommands.h"
 #include "window/list/InputListModel.h"
 #include "window/list/InputListView.h"
+#include "window/list/ListSummary.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,6 +61,8 @@ void MainWindow::createControls() {
         make::inputList(this, QStringLiteral("Drop Input Files Here!!"), at::PathInList);
     controls_.inputList = new InputListModel(controls_.PathInList);
     controls_.PathInList->setModel(controls_.inputList);
+    controls_.inputList->setListToolTip(controls_.PathInList->toolTip());
+    new ListSummary(controls_.inputList);
     controls_.PathOut = make::pathTextBox(this, QStringLiteral("Output File"), at::PathOut);
     controls_.CmdUp =
         make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"), at::CmdUp);
@@ -149,8 +152,13 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
+    // Both drops onto the list: files from another program go to the drop
+    // handler, a row dragged within the list to the row drop.
     controls_.PathInList->setDropHandler(
         [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    controls_.PathInList->setRowDropHandler([form](int from, int to) {
+        form->PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
+    });
     new InputListCommands(this, controls_, *form_, [this](std::vector<std::u16string> paths) {
         dropFiles(std::move(paths));
     });
