@@ -4,6 +4,8 @@
 #include "filesystem/FileIdentityFinder.h"
 #include "pathtext/PathCodec.h"
 
+#include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 
 FileSystemQuestions::FileSystemQuestions(FileSystemBatchRunner &runner) : runner_(runner) {}
@@ -26,6 +28,22 @@ std::optional<PathStat> FileSystemQuestions::pathStat(const std::u16string &path
     }
     return PathStat{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
                     static_cast<std::uint64_t>(st.st_size)};
+}
+
+std::vector<std::u16string> FileSystemQuestions::folderEntries(const std::u16string &folder) {
+    std::vector<std::u16string> names;
+    DIR *listing = ::opendir(PathCodec::encode(folder).constData());
+    if (listing == nullptr) {
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(PathCodec::decodeToUtf16(QByteArrayView(name.data(), name.size())));
+        }
+    }
+    ::closedir(listing);
+    return names;
 }
 
 std::vector<std::optional<FileIdentities>>

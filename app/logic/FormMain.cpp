@@ -1,7 +1,9 @@
 #include "logic/FormMain.h"
 
 #include "logic/Module1.h"
+#include "logic/NumberOrder.h"
 #include "logic/OrdinalSort.h"
+#include "logic/SetOfPiece.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,10 +256,22 @@ void FormMain::CmdSort_Click(int16_t index) {
 }
 
 void FormMain::SortInputList(int16_t direction) {
+    SortInputListWith(OrdinalSort::sort, direction);
+}
+
+void FormMain::SortInputListWith(SortTexts sort, int16_t direction) {
     std::vector<std::u16string> texts = platform_.takeItemTexts();
-    OrdinalSort::sort(texts, direction != 0);
+    sort(texts, direction != 0);
     AddAll(platform_, std::move(texts));
     platform_.selectItem(1);
+}
+
+void FormMain::SortByNumber_Click(int16_t index) {
+    mergeGuard_.unlessRunning([this, index] { SortInputListByNumber(index); });
+}
+
+void FormMain::SortInputListByNumber(int16_t direction) {
+    SortInputListWith(NumberOrder::sort, direction);
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
@@ -314,6 +328,49 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
         SortInputList(0);
         ProposeOutputPath();
     }
+}
+
+bool FormMain::SelectedItemIsAPiece() {
+    const int16_t count = platform_.listItemCount();
+    if (count == 0) {
+        return false;
+    }
+    const int16_t selected = platform_.selectedItem();
+    return selected >= 1 && selected <= count &&
+           SetOfPiece::folderOf(platform_.itemText(selected)).has_value();
+}
+
+void FormMain::AddOtherPieces_Click() {
+    // The folder's listing and the directory tests may wait for the file
+    // system with the window alive, as a drop's do.
+    if (mergeGuard_.run([this] { AddOtherPieces(); })) {
+        ArrangeAfterDeferredResize();
+    }
+}
+
+void FormMain::AddOtherPieces() {
+    if (!SelectedItemIsAPiece()) {
+        return;
+    }
+    const std::u16string piece = platform_.itemText(platform_.selectedItem());
+    const std::vector<std::u16string> listed = ReadAllTexts(platform_, platform_.listItemCount());
+    const std::optional<SetOfPiece> set =
+        SetOfPiece::of(piece, platform_.folderEntries(*SetOfPiece::folderOf(piece)), listed);
+    std::vector<std::u16string> lacked = set->pathsLackedBy(listed);
+    // The other pieces come in as a drop of them would: folders refused, the
+    // list's limit kept.
+    if (lacked.empty()) {
+        UpdateCommandStates();
+    } else {
+        AddDroppedFiles(lacked);
+    }
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    set->gather(texts);
+    // The selected piece stays selected where the set put it.
+    const auto selected =
+        static_cast<int16_t>(std::find(texts.begin(), texts.end(), piece) - texts.begin() + 1);
+    AddAll(platform_, std::move(texts));
+    platform_.selectItem(selected);
 }
 
 void FormMain::ProposeOutputPath() {

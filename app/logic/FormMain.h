@@ -28,6 +28,10 @@
 //   CmdReset_Click          empties the list and PathOut
 //   CmdUp_Click, CmdDown_Click  MoveSelectedItem up or down
 //   CmdExit_Click           ends the program at once
+//   SortByNumber_Click      the list menu's "Sort by Number" (0) and "Sort by
+//                           Number, Descending" (1), beside CmdSort
+//   AddOtherPieces_Click    the list menu's "Add the Other Pieces": the rest
+//                           of the selected piece's set, added as a drop
 //
 // MainWindow.h maps how an event flows from the window through here to the
 // engine.
@@ -63,6 +67,10 @@ public:
     // A row dragged inside the list and dropped so that it takes position
     // `to`; both positions are 1-based.
     void PathInList_DragDrop(int16_t from, int16_t to);
+    // Enabled exactly while CmdSort is.
+    void SortByNumber_Click(int16_t index);
+    // Enabled while SelectedItemIsAPiece.
+    void AddOtherPieces_Click();
 
     // Whether the merge command is under way. The handlers run through this
     // guard, and so does each of the window's ways in that opens a dialog or
@@ -77,12 +85,21 @@ public:
     void SortInputList(int16_t direction);
     // -1 up, any other value down.
     void MoveSelectedItem(int16_t direction);
+    // As SortInputList, in NumberOrder.
+    void SortInputListByNumber(int16_t direction);
+    // Whether the selected item's name numbers a piece of a set.
+    bool SelectedItemIsAPiece();
 
 private:
+    // Sorts texts ascending (false) or descending (true).
+    using SortTexts = void (*)(std::vector<std::u16string> &texts, bool descending);
+
     void MergeInputs();
     // The resize that came while the guard held it back, laid out now.
     void ArrangeAfterDeferredResize();
+    void SortInputListWith(SortTexts sort, int16_t direction);
     void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
+    void AddOtherPieces();
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);
     bool OutputTextIsAnInput();

@@ -99,4 +99,8 @@ public:
     // that a mount that stopped answering holds that thread and not the
     // window.
     virtual std::optional<PathStat> pathStat(const std::u16string &path) = 0;
+    // The names of the folder's entries, "." and ".." left out, read once;
+    // empty when it cannot be read or the user chose not to wait. The
+    // folder is given with its closing separator.
+    virtual std::vector<std::u16string> folderEntries(const std::u16string &folder) = 0;
 };

@@ -203,6 +203,10 @@ std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
     return FileSystemQuestions::pathStat(path);
 }
 
+std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {
+    return FileSystemQuestions::folderEntries(folder);
+}
+
 std::vector<std::optional<FileIdentities>>
 QtPlatform::fileIdentities(const std::vector<std::u16string> &paths) {
     return FileSystemQuestions::fileIdentities(paths);

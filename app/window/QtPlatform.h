@@ -45,6 +45,7 @@ public:
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
+    std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
 
 private:
     // The list with a rebuild under way finished, as the view shows it.

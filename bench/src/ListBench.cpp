@@ -4,6 +4,7 @@
 #include "ListWindow.h"
 #include "OverlayFolder.h"
 #include "filesystem/DirectoryProbe.h"
+#include "logic/NumberOrder.h"
 #include "pathtext/PathCodec.h"
 #include "pathtext/UriList.h"
 
@@ -237,6 +238,17 @@ void ListBench::registerCommands() {
          [&] { form.CmdSort_Click(1); },
          [&](int items) {
              return window.count() == items && window.text(0) >= window.text(items - 1);
+         }},
+        {"sort by number",
+         [&](const auto &paths) {
+             window.fill(paths);
+             form.SortByNumber_Click(1);
+             window.settle();
+         },
+         [&] { form.SortByNumber_Click(0); },
+         [&](int items) {
+             return window.count() == items &&
+                    NumberOrder::less(window.text(0), window.text(items - 1)) == (items > 1);
          }},
         {"move down",
          [&](const auto &paths) {

@@ -434,8 +434,9 @@ private slots:
     // returns at once, and the merge runs on as if nothing had come.
     void handlersDuringAMergeDoNothing_data() {
         QTest::addColumn<QString>("handler");
-        for (const char *handler : {"CmdGo", "CmdExit", "CmdSort0", "CmdSort1", "CmdDelete",
-                                    "CmdReset", "CmdUp", "CmdDown", "drop", "inner drag"}) {
+        for (const char *handler :
+             {"CmdGo", "CmdExit", "CmdSort0", "CmdSort1", "CmdDelete", "CmdReset", "CmdUp",
+              "CmdDown", "drop", "inner drag", "Sort by Number", "Sort by Number, Descending"}) {
             QTest::newRow(handler) << handler;
         }
     }
@@ -452,6 +453,8 @@ private slots:
             {"CmdDown", [](FormMain &f) { f.CmdDown_Click(); }},
             {"drop", [](FormMain &f) { f.PathInList_OLEDragDrop({u"/w/d"}); }},
             {"inner drag", [](FormMain &f) { f.PathInList_DragDrop(1, 3); }},
+            {"Sort by Number", [](FormMain &f) { f.SortByNumber_Click(0); }},
+            {"Sort by Number, Descending", [](FormMain &f) { f.SortByNumber_Click(1); }},
         };
         setList({"/w/b", "/w/a", "/w/c"}, "/w/out");
         w->platform.clickItem(2);

@@ -229,6 +229,17 @@ std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
     return found->second;
 }
 
+void FakePlatform::setFolderEntries(const std::u16string &folder,
+                                    std::vector<std::u16string> names) {
+    folderEntries_[folder] = std::move(names);
+}
+
+std::vector<std::u16string> FakePlatform::folderEntries(const std::u16string &folder) {
+    foldersListed_.push_back(folder);
+    const auto found = folderEntries_.find(folder);
+    return found == folderEntries_.end() ? std::vector<std::u16string>{} : found->second;
+}
+
 std::vector<std::optional<FileIdentities>>
 FakePlatform::fileIdentities(const std::vector<std::u16string> &paths) {
     if (onFileIdentities_) {

@@ -65,6 +65,10 @@ public:
     void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
     // How often pathStat was asked.
     int pathStatCalls() const { return pathStatCalls_; }
+    // The names that folderEntries gives for the folder from now on.
+    void setFolderEntries(const std::u16string &folder, std::vector<std::u16string> names);
+    // Each folder that folderEntries was asked for, in order.
+    const std::vector<std::u16string> &foldersListed() const { return foldersListed_; }
     // Runs whenever the identities are asked for.
     void setOnFileIdentities(std::function<void()> onAsked) {
         onFileIdentities_ = std::move(onAsked);
@@ -130,6 +134,7 @@ public:
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
+    std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -157,6 +162,8 @@ private:
     std::map<std::u16string, FileIdentities> identities_;
     std::map<std::u16string, PathStat> pathStats_;
     int pathStatCalls_ = 0;
+    std::map<std::u16string, std::vector<std::u16string>> folderEntries_;
+    std::vector<std::u16string> foldersListed_;
     std::function<void()> onFileIdentities_;
 
     std::vector<std::u16string> messages_;
