@@ -90,6 +90,16 @@ void AddAll(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
     }
 }
 
+ListOrderOf OrdinalOrder(int16_t direction) {
+    return [direction](const std::vector<std::u16string> &texts) {
+        const std::vector<std::uint32_t> places = OrdinalSort::order(texts, direction != 0);
+        ListOrder order(places.size());
+        std::transform(places.begin(), places.end(), order.begin(),
+                       [](std::uint32_t place) { return static_cast<std::uint16_t>(place); });
+        return order;
+    };
+}
+
 } // namespace
 
 FormMain::FormMain(PlatformOperations &platform, EngineCalls &engine)
@@ -246,10 +256,20 @@ void FormMain::CmdSort_Click(int16_t index) {
 }
 
 void FormMain::SortInputList(int16_t direction) {
+    SortInputListBy(OrdinalOrder(direction));
+}
+
+void FormMain::SortInputListBy(const ListOrderOf &orderOf) {
+    const int16_t selected = platform_.selectedItem();
+    history_.record(ListStep::rearranged(RearrangeInputList(orderOf)).selecting(selected, 1));
+}
+
+ListOrder FormMain::RearrangeInputList(const ListOrderOf &orderOf) {
     std::vector<std::u16string> texts = platform_.takeItemTexts();
-    OrdinalSort::sort(texts, direction != 0);
-    AddAll(platform_, std::move(texts));
+    ListOrder order = orderOf(texts);
+    AddAll(platform_, arranged(std::move(texts), order));
     platform_.selectItem(1);
+    return order;
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
@@ -264,11 +284,13 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
 void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
+    const int16_t countBefore = count;
     const bool listWasEmpty = count == 0;
     if (droppedPaths.empty()) {
         platform_.messageBox(u"Illegal Dropped Files");
         return;
     }
+    const int16_t selectedBefore = listWasEmpty ? int16_t{0} : platform_.selectedItem();
     // The answers come as one batch for the paths still to come; a box lets
     // the user change the files meanwhile, so after each the rest are asked
     // again. A batch cut short ends the drop there.
@@ -302,10 +324,20 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
     }
     std::vector<std::u16string>().swap(droppedPaths);
     UpdateCommandStates();
-    if (listWasEmpty && platform_.listItemCount() != 0) {
-        SortInputList(0);
-        ProposeOutputPath();
+    if (count == countBefore) {
+        return;
     }
+    // The whole drop is one change: with a first drop, its sort and the
+    // output path it proposes.
+    ListStep step = ListStep::put(static_cast<int16_t>(countBefore + 1),
+                                  static_cast<int16_t>(count - countBefore));
+    if (listWasEmpty) {
+        std::u16string pathOutBefore = platform_.textBoxText(TextBox::PathOut);
+        RearrangeInputList(OrdinalOrder(0));
+        ProposeOutputPath();
+        step.settingPathOut(std::move(pathOutBefore), platform_.textBoxText(TextBox::PathOut));
+    }
+    history_.record(std::move(step.selecting(selectedBefore, platform_.selectedItem())));
 }
 
 void FormMain::ProposeOutputPath() {
@@ -331,25 +363,40 @@ void FormMain::DeleteSelectedItem() {
     const int16_t selected = platform_.selectedItem();
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && selected <= count) {
-        if (count == 1) {
-            platform_.clearList();
-        } else {
-            std::vector<std::u16string> texts = platform_.takeItemTexts();
+        // The removed text is kept for the undo.
+        std::vector<std::u16string> texts = platform_.takeItemTexts();
+        std::vector<std::u16string> removed{
+            std::move(texts[static_cast<std::size_t>(selected - 1)])};
+        int16_t selectedAfter = 0;
+        if (count > 1) {
             texts.erase(texts.begin() + (selected - 1));
             AddAll(platform_, std::move(texts));
-            platform_.selectItem(selected < count ? selected : static_cast<int16_t>(selected - 1));
+            selectedAfter = selected < count ? selected : static_cast<int16_t>(selected - 1);
+            platform_.selectItem(selectedAfter);
         }
+        history_.record(
+            ListStep::taken(selected, std::move(removed)).selecting(selected, selectedAfter));
     }
     platform_.focusList();
     UpdateCommandStates();
 }
 
 void FormMain::CmdReset_Click() {
-    mergeGuard_.unlessRunning([this] {
-        platform_.clearList();
-        platform_.setTextBoxText(TextBox::PathOut, u"");
-        UpdateCommandStates();
-    });
+    mergeGuard_.unlessRunning([this] { ResetList(); });
+}
+
+void FormMain::ResetList() {
+    const int16_t selected = platform_.listItemCount() > 0 ? platform_.selectedItem() : int16_t{0};
+    std::u16string pathOut = platform_.textBoxText(TextBox::PathOut);
+    // The texts are kept for the undo.
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    platform_.setTextBoxText(TextBox::PathOut, u"");
+    UpdateCommandStates();
+    if (!texts.empty() || !pathOut.empty()) {
+        history_.record(ListStep::taken(1, std::move(texts))
+                            .selecting(selected, 0)
+                            .settingPathOut(std::move(pathOut), u""));
+    }
 }
 
 void FormMain::CmdUp_Click() {
@@ -368,13 +415,36 @@ void FormMain::MoveSelectedItem(int16_t direction) {
     const int moved = direction == -1 ? upper : lower;
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && upper >= 1 && lower <= count) {
-        std::vector<std::u16string> texts = platform_.takeItemTexts();
-        std::swap(texts[static_cast<std::size_t>(upper - 1)],
-                  texts[static_cast<std::size_t>(lower - 1)]);
-        AddAll(platform_, std::move(texts));
-        platform_.selectItem(static_cast<int16_t>(moved));
+        MoveItem(static_cast<int16_t>(selected), static_cast<int16_t>(moved));
     }
     platform_.focusList();
+}
+
+void FormMain::MoveToTop_Click() {
+    mergeGuard_.unlessRunning([this] { MoveSelectedItemToEnd(-1); });
+}
+
+void FormMain::MoveToBottom_Click() {
+    mergeGuard_.unlessRunning([this] { MoveSelectedItemToEnd(1); });
+}
+
+void FormMain::MoveSelectedItemToEnd(int16_t direction) {
+    const int16_t count = platform_.listItemCount();
+    const int16_t selected = count > 0 ? platform_.selectedItem() : int16_t{0};
+    const int16_t end = direction == -1 ? int16_t{1} : count;
+    if (selected >= 1 && selected != end) {
+        MoveItem(selected, end);
+    }
+    platform_.focusList();
+}
+
+void FormMain::MoveItem(int16_t from, int16_t to) {
+    const int16_t selected = platform_.selectedItem();
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    moveItem(texts, from, to);
+    AddAll(platform_, std::move(texts));
+    platform_.selectItem(to);
+    history_.record(ListStep::moved(from, to).selecting(selected, to));
 }
 
 void FormMain::PathInList_DragDrop(int16_t from, int16_t to) {
@@ -387,14 +457,47 @@ void FormMain::MoveDraggedItem(int16_t from, int16_t to) {
     if (from < 1 || from > count || to < 1 || to > count || from == to) {
         return;
     }
-    std::vector<std::u16string> texts = platform_.takeItemTexts();
-    const auto first = texts.begin();
-    if (from < to) {
-        std::rotate(first + (from - 1), first + from, first + to);
-    } else {
-        std::rotate(first + (to - 1), first + (from - 1), first + from);
-    }
-    AddAll(platform_, std::move(texts));
-    platform_.selectItem(to);
+    MoveItem(from, to);
     platform_.focusList();
+}
+
+void FormMain::UndoListChange() {
+    mergeGuard_.unlessRunning([this] {
+        if (history_.canUndo()) {
+            std::vector<std::u16string> texts = platform_.takeItemTexts();
+            const ListStep &step = history_.undo(texts);
+            ShowListStep(std::move(texts), step.selectedBefore(), step.pathOutBefore());
+        }
+    });
+}
+
+void FormMain::RedoListChange() {
+    mergeGuard_.unlessRunning([this] {
+        if (history_.canRedo()) {
+            std::vector<std::u16string> texts = platform_.takeItemTexts();
+            const ListStep &step = history_.redo(texts);
+            ShowListStep(std::move(texts), step.selectedAfter(), step.pathOutAfter());
+        }
+    });
+}
+
+bool FormMain::canUndo() const {
+    return !mergeGuard_.running() && history_.canUndo();
+}
+
+bool FormMain::canRedo() const {
+    return !mergeGuard_.running() && history_.canRedo();
+}
+
+void FormMain::ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
+                            const std::optional<std::u16string> &pathOut) {
+    AddAll(platform_, std::move(texts));
+    // The rebuilt list has no selection: none is what was selected at 0.
+    if (selected >= 1) {
+        platform_.selectItem(selected);
+    }
+    if (pathOut) {
+        platform_.setTextBoxText(TextBox::PathOut, *pathOut);
+    }
+    UpdateCommandStates();
 }

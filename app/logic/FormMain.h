@@ -27,6 +27,8 @@
 //   CmdDelete_Click         removes the selected item
 //   CmdReset_Click          empties the list and PathOut
 //   CmdUp_Click, CmdDown_Click  MoveSelectedItem up or down
+//   MoveToTop_Click, MoveToBottom_Click  MoveSelectedItemToEnd up or down
+//   UndoListChange, RedoListChange  the list's changes taken back, made again
 //   CmdExit_Click           ends the program at once
 //
 // MainWindow.h maps how an event flows from the window through here to the
@@ -34,6 +36,8 @@
 #pragma once
 
 #include "EngineCalls.h"
+#include "ListHistory.h"
+#include "ListOrder.h"
 #include "MergeGuard.h"
 #include "PlatformOperations.h"
 
@@ -63,11 +67,23 @@ public:
     // A row dragged inside the list and dropped so that it takes position
     // `to`; both positions are 1-based.
     void PathInList_DragDrop(int16_t from, int16_t to);
+    void MoveToTop_Click();
+    void MoveToBottom_Click();
 
     // Whether the merge command is under way. The handlers run through this
     // guard, and so does each of the window's ways in that opens a dialog or
     // reads the clipboard before it reaches one.
     const MergeGuard &mergeGuard() const { return mergeGuard_; }
+
+    // Each change of the list (a removal, a clear, a sort, a move, a row
+    // drag, a batch of files that came in) taken back and made again, with
+    // the selection and the PathOut text that it changed. Nothing while a
+    // merge runs.
+    void UndoListChange();
+    void RedoListChange();
+    // Whether there is a change to take back or to make again now.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // Procedures of the window.
     void InitMainWindow();
@@ -75,8 +91,13 @@ public:
     void UpdateCommandStates();
     // 0 ascending, any other value descending.
     void SortInputList(int16_t direction);
+    // Puts the list in the order that `orderOf` gives for its texts and
+    // selects item 1, as a sort does, as one change that can be undone.
+    void SortInputListBy(const ListOrderOf &orderOf);
     // -1 up, any other value down.
     void MoveSelectedItem(int16_t direction);
+    // To the top (-1) or the bottom (any other value) in one step.
+    void MoveSelectedItemToEnd(int16_t direction);
 
 private:
     void MergeInputs();
@@ -85,6 +106,15 @@ private:
     void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);
+    // The selected item, or the dragged one, moved within the list, which
+    // gets the focus; one change of the history.
+    void MoveItem(int16_t from, int16_t to);
+    // The list rearranged by `orderOf`, item 1 selected; gives the order.
+    ListOrder RearrangeInputList(const ListOrderOf &orderOf);
+    void ResetList();
+    // The list filled with `texts` after an undo or a redo.
+    void ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
+                      const std::optional<std::u16string> &pathOut);
     bool OutputTextIsAnInput();
     // None when the user cancelled while the files were examined.
     std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
@@ -96,6 +126,7 @@ private:
     bool loaded_ = false;
     MergeGuard mergeGuard_;
     bool resizedDuringMerge_ = false;
+    ListHistory history_;
 
     int16_t InitialFormWidth = 0;
     int16_t InitialFormHeight = 0;
