@@ -35,11 +35,11 @@
 // engine.
 #pragma once
 
-#include "EngineCalls.h"
-#include "ListHistory.h"
-#include "ListOrder.h"
-#include "MergeGuard.h"
-#include "PlatformOperations.h"
+#include "logic/EngineCalls.h"
+#include "logic/ListHistory.h"
+#include "logic/ListOrder.h"
+#include "logic/MergeGuard.h"
+#include "logic/PlatformOperations.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ListHistory.h"
+#include "logic/ListHistory.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // after an undo ends what could be redone.
 #pragma once
 
-#include "ListStep.h"
+#include "logic/ListStep.h"
 
 #include <cstddef>
 #include <deque>

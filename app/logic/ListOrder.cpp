@@ -1,4 +1,4 @@
-#include "ListOrder.h"
+#include "logic/ListOrder.h"
 
 #include <algorithm>
 #include <cstddef>

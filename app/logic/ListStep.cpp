@@ -1,4 +1,4 @@
-#include "ListStep.h"
+#include "logic/ListStep.h"
 
 #include <iterator>
 #include <utility>

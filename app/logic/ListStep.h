@@ -6,7 +6,7 @@
 // PathOut's text where the change set it.
 #pragma once
 
-#include "ListOrder.h"
+#include "logic/ListOrder.h"
 
 #include <cstdint>
 #include <optional>

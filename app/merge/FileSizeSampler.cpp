@@ -1,4 +1,4 @@
-#include "FileSizeSampler.h"
+#include "merge/FileSizeSampler.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,12 +1,12 @@
 #include "MemoryProbe.h"
 
 #include "FileDrop.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "MainWindow.h"
 #include "NullMergeEngine.h"
 #include "PeakMemory.h"
 #include "ResidentMemory.h"
+#include "window/MainWindow.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

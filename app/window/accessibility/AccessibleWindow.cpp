@@ -1,11 +1,11 @@
-#include "AccessibleWindow.h"
+#include "window/accessibility/AccessibleWindow.h"
 
-#include "AccessibleApplication.h"
-#include "AccessibleButton.h"
-#include "AccessibleComboBox.h"
-#include "AccessibleMenuItem.h"
-#include "InputListMenu.h"
-#include "SeparatorModeBox.h"
+#include "window/SeparatorModeBox.h"
+#include "window/accessibility/AccessibleApplication.h"
+#include "window/accessibility/AccessibleButton.h"
+#include "window/accessibility/AccessibleComboBox.h"
+#include "window/accessibility/AccessibleMenuItem.h"
+#include "window/list/InputListMenu.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

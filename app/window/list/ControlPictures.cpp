@@ -1,4 +1,4 @@
-#include "ControlPictures.h"
+#include "window/list/ControlPictures.h"
 
 namespace ControlPictures {
 

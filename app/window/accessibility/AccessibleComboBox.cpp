@@ -1,4 +1,4 @@
-#include "AccessibleComboBox.h"
+#include "window/accessibility/AccessibleComboBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "InputListModel.h"
+#include "window/list/InputListModel.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <QMetaObject>
 

@@ -1,7 +1,7 @@
-#include "InputListView.h"
+#include "window/list/InputListView.h"
 
-#include "InputRowDelegate.h"
-#include "UriList.h"
+#include "pathtext/UriList.h"
+#include "window/list/InputRowDelegate.h"
 
 #include <QCoreApplication>
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "AccessibleButton.h"
+#include "window/accessibility/AccessibleButton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "InputRowDelegate.h"
+#include "window/list/InputRowDelegate.h"
 
-#include "ControlPictures.h"
-#include "PathElision.h"
+#include "pathtext/PathElision.h"
+#include "window/list/ControlPictures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,36 +2,33 @@
 // the command line's names) on a thread of its own, so that a mount that
 // stopped answering cannot freeze the window.
 //
-// A batch answered within kQuietWait leaves the window as a question asked on
-// its own thread would: no event is handled meanwhile. A longer one waits in
-// a HeldWindowLoop, in which the window repaints and answers the window
-// manager but takes no input; after kShowAfter a small dialog names the path
-// waited for, with Cancel, which gives up the rest of the batch, and once no
-// answer has come for kOfferEndAfter it offers to end the program. A
+// A batch answered within WaitTimes::kQuietWait leaves the window as a
+// question asked on its own thread would: no event is handled meanwhile. A
+// longer one waits in a HeldWindowLoop, in which the window repaints and
+// answers the window manager but takes no input; after kShowAfter a small
+// dialog names the path waited for, with Cancel, which gives up the rest of
+// the batch, and once no answer has come for kOfferEndAfter it offers to end
+// the program. A
 // question blocked in the system cannot be taken back: its thread is left to
 // it and ends once the system answers; the next batch gets a new one.
 #pragma once
 
-#include "FileSystemBatch.h"
+#include "filesystem/FileSystemBatchRunner.h"
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
 
 class FileSystemWaitDialog;
 class QWidget;
 
-class FileSystemWorker {
+class FileSystemWorker : public FileSystemBatchRunner {
 public:
-    static constexpr std::chrono::milliseconds kQuietWait{50};
-    static constexpr std::chrono::milliseconds kShowAfter{500};
-    static constexpr std::chrono::milliseconds kOfferEndAfter{2000};
     static constexpr std::chrono::milliseconds kLookEvery{100};
 
     // Waits over `window`.
     explicit FileSystemWorker(QWidget *window);
-    ~FileSystemWorker();
+    ~FileSystemWorker() override;
 
     FileSystemWorker(const FileSystemWorker &) = delete;
     FileSystemWorker &operator=(const FileSystemWorker &) = delete;
@@ -39,15 +36,12 @@ public:
     // Asks the batch's questions in order and returns how many were answered:
     // all of them, or those before the one waited for when the user chose
     // Cancel.
-    std::size_t run(const std::shared_ptr<FileSystemBatch> &batch);
+    std::size_t run(const std::shared_ptr<FileSystemBatch> &batch) override;
     // Frees a batch whose answers have been taken on the worker's thread,
     // where it costs the window nothing: a large one holds thousands of
     // paths and a folder's listing.
-    void discard(std::shared_ptr<FileSystemBatch> batch);
+    void discard(std::shared_ptr<FileSystemBatch> batch) override;
 
-    // Ends the program at once (End Ravelox, the close box during a wait);
-    // tests put something else in its place.
-    void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
     // The dialog of the wait under way, once it shows.
     FileSystemWaitDialog *dialog() const { return dialog_; }
 
@@ -55,10 +49,8 @@ private:
     struct Shared;
     void startThread();
     std::size_t waitHeld(const std::shared_ptr<Shared> &shared, FileSystemBatch &batch);
-    void endProgram();
 
     QWidget *window_;
     std::shared_ptr<Shared> shared_;
-    std::function<void()> programEnd_;
     FileSystemWaitDialog *dialog_ = nullptr;
 };

@@ -3,9 +3,9 @@
 // many of the paths lie in once, and forgets it with the batch.
 #pragma once
 
-#include "DirectoryProbe.h"
-#include "DirectoryTest.h"
-#include "FileSystemBatch.h"
+#include "filesystem/DirectoryProbe.h"
+#include "filesystem/FileSystemBatch.h"
+#include "logic/DirectoryTest.h"
 
 #include <atomic>
 #include <cstddef>

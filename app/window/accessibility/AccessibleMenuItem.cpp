@@ -1,4 +1,4 @@
-#include "AccessibleMenuItem.h"
+#include "window/accessibility/AccessibleMenuItem.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "InputListMenu.h"
+#include "window/list/InputListMenu.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "AccessibleApplication.h"
+#include "window/accessibility/AccessibleApplication.h"
 
 #include <QApplication>
 #include <QMenu>

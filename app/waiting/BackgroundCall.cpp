@@ -1,6 +1,6 @@
-#include "BackgroundCall.h"
+#include "waiting/BackgroundCall.h"
 
-#include "HeldWindowLoop.h"
+#include "waiting/HeldWindowLoop.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "PathElision.h"
+#include "pathtext/PathElision.h"
 
 namespace {
 

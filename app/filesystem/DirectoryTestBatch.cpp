@@ -1,6 +1,6 @@
-#include "DirectoryTestBatch.h"
+#include "filesystem/DirectoryTestBatch.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <QByteArray>
 

@@ -1,17 +1,18 @@
-#include "FileSystemWorker.h"
+#include "waiting/FileSystemWorker.h"
 
-#include "FileSystemWaitDialog.h"
-#include "HeldWindowLoop.h"
-#include "ProgramEnd.h"
+#include "waiting/FileSystemWaitDialog.h"
+#include "waiting/HeldWindowLoop.h"
+#include "waiting/ProgramEnd.h"
+#include "waiting/WaitTimes.h"
+#include "waiting/WaitingThreadCore.h"
 
 #include <QMetaObject>
 #include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
 #include <thread>
 
 // What the worker's thread and the user-interface thread share; the thread
@@ -30,19 +31,12 @@ struct FileSystemWorker::Shared {
     std::atomic<std::size_t> done{0};
     std::atomic<bool> leave{false};
     std::thread thread;
-    int core = -1;
+    WaitingThreadCore core;
 };
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The most questions that a batch asks on the waiting thread's core.
-constexpr std::size_t kOnThisCore = 64;
-// How long the waiting thread yields its core to such a batch before it
-// sleeps: it is answered within microseconds unless the file system keeps
-// it, and yielding to it spares the two wake-ups of a sleep.
-constexpr std::chrono::microseconds kYieldFor{1000};
 
 } // namespace
 
@@ -105,24 +99,7 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         startThread();
     }
     const std::shared_ptr<Shared> shared = shared_;
-    // A small batch runs on the core of the thread that waits for it, which
-    // sleeps meanwhile: it starts at once, with the paths still in that
-    // core's caches, instead of waking a core of its own. A large one may
-    // run wherever a core is free.
-    const int core = size <= kOnThisCore ? ::sched_getcpu() : -1;
-    if (core != shared->core) {
-        cpu_set_t cores;
-        CPU_ZERO(&cores);
-        if (core >= 0) {
-            CPU_SET(core, &cores);
-        } else if (::sched_getaffinity(0, sizeof cores, &cores) != 0) {
-            CPU_ZERO(&cores);
-        }
-        if (CPU_COUNT(&cores) > 0 &&
-            ::pthread_setaffinity_np(shared->thread.native_handle(), sizeof cores, &cores) == 0) {
-            shared->core = core;
-        }
-    }
+    const bool onThisCore = shared->core.place(shared->thread, size);
     {
         const std::lock_guard lock(shared->mutex);
         shared->batch = batch;
@@ -131,15 +108,14 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
         shared->work.notify_one();
     }
     batch->handOver();
-    if (core >= 0) {
-        const Clock::time_point until = Clock::now() + kYieldFor;
-        while (shared->done.load(std::memory_order_acquire) < size && Clock::now() < until) {
-            std::this_thread::yield();
-        }
+    if (onThisCore) {
+        WaitingThreadCore::yieldWhile(
+            [&] { return shared->done.load(std::memory_order_acquire) < size; });
     }
     {
         std::unique_lock lock(shared->mutex);
-        if (shared->answered.wait_for(lock, kQuietWait, [&] { return shared->finished; })) {
+        if (shared->answered.wait_for(lock, WaitTimes::kQuietWait,
+                                      [&] { return shared->finished; })) {
             return size;
         }
     }
@@ -148,7 +124,7 @@ std::size_t FileSystemWorker::run(const std::shared_ptr<FileSystemBatch> &batch)
 
 void FileSystemWorker::discard(std::shared_ptr<FileSystemBatch> batch) {
     // A small batch is freed sooner than the thread is woken.
-    if (!shared_ || batch->size() <= kOnThisCore) {
+    if (!shared_ || WaitingThreadCore::isSmall(batch->size())) {
         return;
     }
     const std::lock_guard lock(shared_->mutex);
@@ -158,8 +134,8 @@ void FileSystemWorker::discard(std::shared_ptr<FileSystemBatch> batch) {
 
 std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,
                                        FileSystemBatch &batch) {
-    const Clock::time_point start = Clock::now() - kQuietWait;
-    HeldWindowLoop loop(window_, [this] { endProgram(); });
+    const Clock::time_point start = Clock::now() - WaitTimes::kQuietWait;
+    HeldWindowLoop loop(window_, ProgramEnd::request);
     {
         const std::lock_guard lock(shared->mutex);
         if (shared->finished) {
@@ -181,17 +157,17 @@ std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,
             seen = done;
             movedAt = now;
         }
-        if (dialog_ == nullptr && now - start >= kShowAfter) {
+        if (dialog_ == nullptr && now - start >= WaitTimes::kShowAfter) {
             dialog_ = new FileSystemWaitDialog(window_);
             QObject::connect(dialog_, &FileSystemWaitDialog::cancelRequested, &loop,
                              [&loop] { loop.quit(); });
             QObject::connect(dialog_, &FileSystemWaitDialog::endProgramRequested, &loop,
-                             [this] { endProgram(); });
+                             ProgramEnd::request);
             dialog_->show();
         }
         if (dialog_ != nullptr) {
             dialog_->showPath(batch.path(std::min(done, batch.size() - 1)));
-            if (now - movedAt >= kOfferEndAfter) {
+            if (now - movedAt >= WaitTimes::kOfferEndAfter) {
                 dialog_->offerToEndProgram();
             }
         }
@@ -213,12 +189,4 @@ std::size_t FileSystemWorker::waitHeld(const std::shared_ptr<Shared> &shared,
     shared->thread.detach();
     shared_.reset();
     return shared->done.load(std::memory_order_acquire);
-}
-
-void FileSystemWorker::endProgram() {
-    if (programEnd_) {
-        programEnd_();
-        return;
-    }
-    ProgramEnd::now();
 }

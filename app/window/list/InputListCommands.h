@@ -6,7 +6,7 @@
 // dialog or read the clipboard first: they ask the form's merge guard.
 #pragma once
 
-#include "WindowControls.h"
+#include "window/WindowControls.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "InputFileDialog.h"
+#include "window/list/InputFileDialog.h"
 
-#include "FocusReturn.h"
-#include "PathCodec.h"
+#include "desktop/FocusReturn.h"
+#include "pathtext/PathCodec.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 // Shortening a path for its row: whole folders around one ellipsis, the
 // file name kept, measured here in characters.
-#include "PathElision.h"
+#include "pathtext/PathElision.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "InputListCommands.h"
+#include "window/list/InputListCommands.h"
 
-#include "CopiedFiles.h"
-#include "FormMain.h"
-#include "InputFileDialog.h"
-#include "InputListMenu.h"
-#include "InputListModel.h"
-#include "InputListView.h"
+#include "logic/FormMain.h"
+#include "pathtext/CopiedFiles.h"
+#include "window/list/InputFileDialog.h"
+#include "window/list/InputListMenu.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QAction>
 #include <QApplication>

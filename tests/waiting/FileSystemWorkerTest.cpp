@@ -2,9 +2,11 @@
 // answered at once shows nothing and lets no event in; one that is held up
 // keeps the window alive, names the path it waits for after half a second,
 // can be cancelled, and offers to end the program once it stands still.
-#include "FileSystemWorker.h"
-#include "FileSystemWaitDialog.h"
-#include "HeldWindowLoop.h"
+#include "waiting/FileSystemWorker.h"
+#include "waiting/FileSystemWaitDialog.h"
+#include "waiting/HeldWindowLoop.h"
+#include "waiting/ProgramEnd.h"
+#include "waiting/WaitTimes.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -77,7 +79,7 @@ private slots:
         window_ = std::make_unique<QWidget>();
         window_->show();
         worker_ = std::make_unique<FileSystemWorker>(window_.get());
-        worker_->setProgramEnd([this] { ++programEnds_; });
+        ProgramEnd::replaceForTests([this] { ++programEnds_; });
         programEnds_ = 0;
     }
     void cleanup() {
@@ -88,6 +90,7 @@ private slots:
         batches_.clear();
         worker_.reset();
         window_.reset();
+        ProgramEnd::replaceForTests({});
     }
 
     void answeredAtOnce() {
@@ -142,7 +145,7 @@ private slots:
         const auto held = batch(1, 0);
         bool offered = false;
         const QObject scope;
-        QTimer::singleShot(FileSystemWorker::kOfferEndAfter.count() + 400, &scope, [&] {
+        QTimer::singleShot(WaitTimes::kOfferEndAfter.count() + 400, &scope, [&] {
             offered = worker_->dialog()->endButton()->isVisible();
             worker_->dialog()->endButton()->click();
             worker_->dialog()->cancelButton()->click();
@@ -150,6 +153,34 @@ private slots:
         QCOMPARE(worker_->run(held), 0u);
         QVERIFY(offered);
         QCOMPARE(programEnds_, 1);
+    }
+
+    // Once End Ravelox is offered, Enter and Escape still cancel: it is never
+    // the default button and never takes the focus by itself.
+    void keysCancelBesideTheOfferedEnd_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void keysCancelBesideTheOfferedEnd() {
+        QFETCH(int, key);
+        const auto held = batch(2, 0);
+        bool offered = false;
+        bool endIsDefault = true;
+        bool endHasFocus = true;
+        const QObject scope;
+        QTimer::singleShot(WaitTimes::kOfferEndAfter.count() + 400, &scope, [&] {
+            FileSystemWaitDialog *dialog = worker_->dialog();
+            offered = dialog->endButton()->isVisible();
+            endIsDefault = dialog->endButton()->isDefault();
+            endHasFocus = dialog->focusWidget() == dialog->endButton();
+            QTest::keyClick(dialog, static_cast<Qt::Key>(key));
+        });
+        QCOMPARE(worker_->run(held), 0u);
+        QVERIFY(offered);
+        QVERIFY(!endIsDefault);
+        QVERIFY(!endHasFocus);
+        QCOMPARE(programEnds_, 0);
     }
 
     // The close box during a wait ends the program: the question may never

@@ -1,6 +1,6 @@
-#include "NameTidyingBatch.h"
+#include "filesystem/NameTidyingBatch.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <utility>
 

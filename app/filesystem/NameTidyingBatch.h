@@ -3,7 +3,7 @@
 // folders on the way), as one batch for the FileSystemWorker.
 #pragma once
 
-#include "FileSystemBatch.h"
+#include "filesystem/FileSystemBatch.h"
 
 #include <QByteArray>
 
