@@ -74,6 +74,30 @@ private slots:
         QVERIFY(w->platform.items() == items);
         QCOMPARE(w->platform.selection(), int16_t{1});
     }
+
+    // While the engine works, the moves do nothing.
+    void refusedDuringAMerge_data() {
+        QTest::addColumn<bool>("top");
+        QTest::newRow("top") << true;
+        QTest::newRow("bottom") << false;
+    }
+    void refusedDuringAMerge() {
+        QFETCH(bool, top);
+        w->platform.setItems(toU16(QStringList{"/a", "/b", "/c"}), 2);
+        w->form.UpdateCommandStates();
+        w->platform.typeText(TextBox::PathOut, u"/out");
+        w->engine.setOnClose([&] {
+            if (top) {
+                w->form.MoveToTop_Click();
+            } else {
+                w->form.MoveToBottom_Click();
+            }
+        });
+        w->form.CmdGo_Click();
+        QCOMPARE(toQt(w->platform.items()), (QStringList{"/a", "/b", "/c"}));
+        QCOMPARE(w->platform.selection(), int16_t{2});
+        QVERIFY(!w->form.canUndo());
+    }
 };
 
 QTEST_APPLESS_MAIN(MoveToEndLogicTest)
