@@ -10,7 +10,7 @@
 #pragma once
 
 #include "logic/SeparatorMode.h"
-#include "merge/FileSizeSampler.h"
+#include "waiting/FileSizeSampler.h"
 #include "merge/MergeProgressDialog.h"
 
 #include <QByteArray>

@@ -149,8 +149,13 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
+    // Both drops onto the list: files from another program go to the drop
+    // handler, a row dragged within the list to the row drop.
     controls_.PathInList->setDropHandler(
         [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    controls_.PathInList->setRowDropHandler([form](int from, int to) {
+        form->PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
+    });
     new InputListCommands(this, controls_, *form_, [this](std::vector<std::u16string> paths) {
         dropFiles(std::move(paths));
     });

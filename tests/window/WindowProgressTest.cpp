@@ -10,7 +10,7 @@
 #include "window/SeparatorModeBox.h"
 #include "window/list/InputListView.h"
 
-#include "merge/FileSizeSampler.h"
+#include "waiting/FileSizeSampler.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -23,9 +23,6 @@ InputListCommands::InputListCommands(QWidget *window, const WindowControls &cont
     list->addAction(paste);
     connect(paste, &QAction::triggered, this,
             [this] { form_.mergeGuard().unlessRunning([this] { pasteCopiedFiles(); }); });
-    list->setRowDropHandler([this](int from, int to) {
-        form_.PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
-    });
 }
 
 void InputListCommands::buildMenu() {

@@ -1,6 +1,6 @@
 // The sampler's thread: one sample at a time, the sizes in the order asked
 // for, and an end that never waits for a sample stuck in the file system.
-#include "merge/FileSizeSampler.h"
+#include "waiting/FileSizeSampler.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "merge/FileSizeSampler.h"
+#include "waiting/FileSizeSampler.h"
 
 #include <condition_variable>
 #include <mutex>
