@@ -11,8 +11,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
     # Qt's Wayland platform plugin (X11's comes with libqt6gui6)
     qt6-wayland
-    # the window's Japanese fixed-pitch font
-    fonts-ipafont-gothic
+    # the window's Japanese fixed-pitch font, and one with the Control
+    # Pictures that the list shows for control characters in names
+    fonts-ipafont-gothic fonts-freefont-ttf
     # tests under a real X server
     xvfb xauth openbox xdotool x11-utils imagemagick python3
     # drawing the button pictures and icons, and checking them
@@ -29,8 +30,8 @@ packages=(
     # a mount that stops answering, for the merge's check of its output and
     # for a read that never returns
     fuse3 python3-fusepy
-    # packaging checks
-    desktop-file-utils appstream dpkg-dev file lintian man-db
+    # packaging checks; gio and xdg-mime say which program opens a type
+    desktop-file-utils appstream dpkg-dev file lintian man-db libglib2.0-bin xdg-utils
     # the installed program started on a headless Wayland compositor
     weston
     # benchmarks

@@ -30,11 +30,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the Qt and C++ runtime libraries the program links;
-# libqt6gui6 brings the X11 platform plugin. The window's font is loaded at
-# run time, so it is named here, and so is the Wayland platform plugin,
-# without which Qt runs through XWayland on a Wayland desktop.
+# libqt6gui6 brings the X11 platform plugin. Fonts are loaded at run time,
+# so they are named here: the window's, and FreeSans, which has the Control
+# Pictures that the list draws for control characters in names (neither the
+# window's font nor DejaVu has more than two of them). So is the Wayland
+# platform plugin, without which Qt runs through XWayland on a Wayland
+# desktop.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-freefont-ttf")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -134,6 +134,11 @@ CommandLine CommandLine::parse(int argc, char **argv, const QByteArray &currentF
     // Joined as bytes, in whatever encoding the file system holds the name;
     // listText tidies it.
     for (QByteArray &path : paths) {
+        // Joined to the current folder it would name that folder.
+        if (path.isEmpty()) {
+            line.refuse(1, "an empty argument names no file");
+            return line;
+        }
         if (!path.startsWith('/')) {
             if (currentFolder.isEmpty()) {
                 line.refuse(1, "cannot tell the current folder, so " + quoted(path.toStdString()) +

@@ -13,6 +13,7 @@
 #include "window/list/InputListCommands.h"
 #include "window/list/InputListModel.h"
 #include "window/list/InputListView.h"
+#include "window/list/ListSummary.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,6 +61,8 @@ void MainWindow::createControls() {
         make::inputList(this, QStringLiteral("Drop Input Files Here!!"), at::PathInList);
     controls_.inputList = new InputListModel(controls_.PathInList);
     controls_.PathInList->setModel(controls_.inputList);
+    controls_.inputList->setListToolTip(controls_.PathInList->toolTip());
+    new ListSummary(controls_.inputList);
     controls_.PathOut = make::pathTextBox(this, QStringLiteral("Output File"), at::PathOut);
     controls_.CmdUp =
         make::pictureButton(this, QStringLiteral("up"), QStringLiteral("Up"), at::CmdUp);

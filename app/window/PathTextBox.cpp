@@ -34,6 +34,15 @@ std::optional<QString> carriedPath(const QMimeData *data, const QString &text) {
 } // namespace
 
 PathTextBox::PathTextBox(QWidget *parent) : QLineEdit(parent) {
+    // A path reads from the root on the left in any layout. The toolkit's
+    // box lays its text out in the direction of the text's first letter (a
+    // first folder in Hebrew would show "/א/a.mrg" as "a.mrg/א/") whatever
+    // the widget's direction; the key that keyboards send for a left-to-right
+    // paragraph fixes the text's direction for good. The widget keeps a
+    // direction of its own, so that the application's never reaches it.
+    setLayoutDirection(Qt::LeftToRight);
+    QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
+    QLineEdit::keyPressEvent(&leftToRight);
     connect(this, &QLineEdit::textChanged, this, &PathTextBox::followEdit);
     history_.push_back({});
 }

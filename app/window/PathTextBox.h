@@ -3,7 +3,8 @@
 // keeps the units it did not touch: a stand-in stays the byte it stood for
 // wherever it moves within the box (cut, copy, paste and drag carry the
 // bytes in a type of their own), undo and redo return to the path the box
-// held, and text from elsewhere is taken as it reads.
+// held, and text from elsewhere is taken as it reads. The path is laid out
+// left to right whatever the layout direction.
 #pragma once
 
 #include <QLineEdit>

@@ -280,9 +280,13 @@ _CONTROLS = [
     ("push button", "Sort the list descending", "Sort"),
 ]
 
-# The context menu's items, their keys, and the button each stands for.
+# The context menu's items, their keys, and the button each stands for;
+# Paste is enabled when the clipboard holds files, and the session's holds
+# nothing.
+_CLIPBOARD = "clipboard"
 _MENU = [
     ("Add Files…", "Ins", None),
+    ("Paste", "Ctrl+V", _CLIPBOARD),
     ("Move Up", "Alt+Up", "Move the selected file up"),
     ("Move Down", "Alt+Down", "Move the selected file down"),
     ("Sort Ascending", "", "Sort the list ascending"),
@@ -331,7 +335,8 @@ def accessibility(win, path, screenshots):
                if n["role"] == "push button"}
     expect_equal("the menu's items: name, key, enabled",
                  [(item["name"], item["key"], item["enabled"]) for item in menu["items"]],
-                 [(name, key, button is None or buttons[button]) for name, key, button in _MENU])
+                 [(name, key, button is None or (button != _CLIPBOARD and buttons[button]))
+                  for name, key, button in _MENU])
     if [item["role"] for item in menu["items"]] != ["menu item"] * len(_MENU):
         raise E2eFailure(f"the menu's items have the roles {menu['items']!r}")
     heard = win.focus_events(lambda: win.keys("Down", "Down", "Down", "Down"))

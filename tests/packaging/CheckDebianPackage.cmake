@@ -1,7 +1,9 @@
 # Builds the Debian package with CPack and checks its control fields, its
 # file list, the binaries inside it and what lintian says of it.
+# And that its menu entry makes it the default program of no file type.
 #   cmake -DBUILD_DIR= -DWORK= -DCPACK= -DDPKG= -DDPKG_DEB= -DREADELF= -DLINTIAN= -DLIBDIR=
-#         -DAPP_ID= -DVERSION= -DSOURCE_DIR= -DSANITIZED=ON|OFF -P CheckDebianPackage.cmake
+#         -DAPP_ID= -DVERSION= -DSOURCE_DIR= -DGIO= -DXDG_MIME= -DUPDATE_DESKTOP_DATABASE=
+#         -DSANITIZED=ON|OFF -P CheckDebianPackage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackagingChecks.cmake)
 
 if(SANITIZED)
@@ -11,9 +13,11 @@ if(SANITIZED)
     return()
 endif()
 
-if(NOT EXISTS "${LINTIAN}")
-    fail("lintian not found; ./install-deps.sh installs it")
-endif()
+foreach(tool LINTIAN GIO XDG_MIME UPDATE_DESKTOP_DATABASE)
+    if(NOT EXISTS "${${tool}}")
+        fail("${tool} not found; ./install-deps.sh installs it")
+    endif()
+endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 run(ignored ${CPACK} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK}")
@@ -53,8 +57,9 @@ if(NOT description MATCHES "^join several files into one\n .+")
 endif()
 
 # dpkg-shlibdeps must have found the Qt and C++ runtimes, each with a lowest
-# version; the font is named by hand. The X11 platform plugin comes with
-# libqt6gui6; the Wayland one is only recommended.
+# version; the fonts are named by hand: the window's, and one that has the
+# Control Pictures that the list shows for control characters. The X11
+# platform plugin comes with libqt6gui6; the Wayland one is only recommended.
 field(Depends depends)
 string(REPLACE ", " ";" depends "${depends}")
 foreach(library libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6)
@@ -63,9 +68,11 @@ foreach(library libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6)
         fail("Depends lacks a versioned ${library}: '${depends}'")
     endif()
 endforeach()
-if(NOT "fonts-ipafont-gothic" IN_LIST depends)
-    fail("Depends lacks fonts-ipafont-gothic: '${depends}'")
-endif()
+foreach(font fonts-ipafont-gothic fonts-freefont-ttf)
+    if(NOT font IN_LIST depends)
+        fail("Depends lacks ${font}: '${depends}'")
+    endif()
+endforeach()
 if(depends MATCHES "qt6-qpa-plugins|qt6-wayland")
     fail("Depends names a platform plugin package: '${depends}'")
 endif()
@@ -129,6 +136,62 @@ run(changelog gzip -dc "${root}/${doc}/changelog.gz")
 if(NOT changelog MATCHES "^ravelox \\(${VERSION}\\) ")
     fail("the changelog's latest entry is not version ${VERSION}:\n${changelog}")
 endif()
+
+# The menu entry makes Ravelox the default program of no type: on a desktop
+# where only it is installed, neither GLib nor xdg-utils names it for the
+# type of a file that nothing else opens, nor for another program's type.
+# Each desktop is a set of scratch folders that the tools read instead of
+# the machine's and the user's, with no desktop environment named. A witness
+# entry that claims those types, on a desktop of its own, shows that both
+# tools read the scratch folders and name an entry that claims a type.
+set(unclaimed_types application/octet-stream application/x-7z-compressed)
+function(scratch_desktop name entry)
+    set(desktop "${WORK}/desktops/${name}")
+    file(MAKE_DIRECTORY "${desktop}/home" "${desktop}/config" "${desktop}/config-dirs"
+         "${desktop}/data-dirs")
+    file(COPY "${entry}" DESTINATION "${desktop}/data/applications")
+    run(ignored ${UPDATE_DESKTOP_DATABASE} "${desktop}/data/applications")
+endfunction()
+# What `gio mime` and `xdg-mime query default` say of a type there.
+function(desktop_answers name mime_type out_var)
+    set(desktop "${WORK}/desktops/${name}")
+    set(answers "")
+    foreach(question "${GIO};mime;${mime_type}" "${XDG_MIME};query;default;${mime_type}")
+        run(answer ${CMAKE_COMMAND} -E env
+            --unset=XDG_CURRENT_DESKTOP --unset=XDG_SESSION_DESKTOP --unset=DESKTOP_SESSION
+            --unset=KDE_FULL_SESSION --unset=KDE_SESSION_VERSION
+            --unset=GNOME_DESKTOP_SESSION_ID --unset=MATE_DESKTOP_SESSION_ID
+            "HOME=${desktop}/home" "XDG_CONFIG_HOME=${desktop}/config"
+            "XDG_CONFIG_DIRS=${desktop}/config-dirs" "XDG_DATA_HOME=${desktop}/data"
+            "XDG_DATA_DIRS=${desktop}/data-dirs"
+            # GLib passes over an entry whose program it cannot find.
+            "PATH=${root}/usr/bin:$ENV{PATH}"
+            ${question})
+        list(GET question 0 tool)
+        get_filename_component(tool "${tool}" NAME)
+        string(APPEND answers "${tool}: ${answer}\n")
+    endforeach()
+    set(${out_var} "${answers}" PARENT_SCOPE)
+endfunction()
+
+string(JOIN ";" claimed ${unclaimed_types})
+file(WRITE "${WORK}/witness.desktop"
+     "[Desktop Entry]\nType=Application\nName=Witness\nExec=true %F\nMimeType=${claimed};\n")
+scratch_desktop(witness "${WORK}/witness.desktop")
+scratch_desktop(ravelox "${root}/usr/share/applications/${APP_ID}.desktop")
+foreach(mime_type IN LISTS unclaimed_types)
+    desktop_answers(witness ${mime_type} answers)
+    if(NOT answers MATCHES "gio: Default application for [^\n]*: witness\\.desktop\n"
+       OR NOT answers MATCHES "xdg-mime: witness\\.desktop\n")
+        fail("the tools do not name the witness entry as the default for ${mime_type}:\n"
+             "${answers}")
+    endif()
+    desktop_answers(ravelox ${mime_type} answers)
+    string(FIND "${answers}" "${APP_ID}" at)
+    if(NOT at EQUAL -1)
+        fail("Ravelox is named for ${mime_type}:\n${answers}")
+    endif()
+endforeach()
 
 # The packaged binaries: stripped of symbols, debugging data and the
 # compiler's notes; position-independent; relocations read-only after

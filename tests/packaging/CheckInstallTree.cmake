@@ -96,8 +96,8 @@ if(NOT complaints STREQUAL "")
 endif()
 file(READ "${desktop}" entry)
 set(entry "\n${entry}")
-# Open With hands over the chosen files, and is offered for any file.
-foreach(line "Exec=ravelox %F" "MimeType=application/octet-stream;" "Icon=ravelox"
+# Open With hands over the chosen files.
+foreach(line "Exec=ravelox %F" "Icon=ravelox"
         "Terminal=false" "Categories=Utility;" "Type=Application")
     string(FIND "${entry}" "\n${line}\n" at)
     if(at EQUAL -1)

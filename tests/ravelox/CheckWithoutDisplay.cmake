@@ -1,8 +1,9 @@
 # The program's answers that need no display: --help and --version on
-# standard output, a wrong option on standard error with status 2, and a
-# failed write of the help as a failure. Run with no display of any kind, so
-# that a window, or Qt itself, would end the program otherwise. And what it
-# says when it needs a display and there is none: one line, status 1.
+# standard output, a wrong option on standard error with status 2, an empty
+# argument there with status 1, and a failed write of the help as a failure.
+# Run with no display of any kind, so that a window, or Qt itself, would end
+# the program otherwise. And what it says when it needs a display and there
+# is none: one line, status 1.
 #
 #   cmake -DPROGRAM=<ravelox> -P CheckWithoutDisplay.cmake
 
@@ -51,6 +52,18 @@ foreach(wrong "--bogus;unrecognized option '--bogus'" "-q;invalid option -- 'q'"
     expect_start("${option}'s complaint" "${refused_err}"
                  "ravelox: ${complaint}\n${usage}\nTry 'ravelox --help'")
 endforeach()
+
+# A FILE that names no file is refused like an option, before any window,
+# with status 1 and no usage.
+# (An empty argument does not survive a function's ARGN.)
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM --unset=WAYLAND_SOCKET ${PROGRAM} ""
+    RESULT_VARIABLE empty_status OUTPUT_VARIABLE empty_out ERROR_VARIABLE empty_err TIMEOUT 20)
+if(NOT empty_status STREQUAL "1" OR NOT empty_out STREQUAL ""
+   OR NOT empty_err STREQUAL "ravelox: an empty argument names no file\n")
+    fail("an empty argument: status ${empty_status}, standard error '${empty_err}'")
+endif()
 
 # No display at all, or one that no server answers: Qt finds no platform
 # that can start. Its own text blames the installation and aborts.

@@ -135,6 +135,12 @@ void CommandLineTest::parse_data() {
     QTest::newRow("absolute names need no folder")
         << QByteArrayList{"/a"} << QByteArray() << A::Run << 0 << QByteArrayList{"ravelox"}
         << QByteArrayList{"/a"} << QByteArray();
+    QTest::newRow("an empty argument")
+        << QByteArrayList{"/a", ""} << f << A::Refuse << 1 << none << none
+        << QByteArray("ravelox: an empty argument names no file");
+    QTest::newRow("an empty argument after --")
+        << QByteArrayList{"--", ""} << f << A::Refuse << 1 << none << none
+        << QByteArray("ravelox: an empty argument names no file");
     QTest::newRow("relative names without a folder")
         << QByteArrayList{"/a", "b"} << QByteArray() << A::Refuse << 1 << none << none
         << QByteArray("ravelox: cannot tell the current folder, so 'b' has no full path");

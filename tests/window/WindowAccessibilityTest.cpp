@@ -195,10 +195,10 @@ void WindowAccessibilityTest::openMenuIsAChildOfTheApplication() {
     // list.
     const WindowControls &c = w_->controls();
     const QList<std::tuple<QString, QString, QToolButton *>> expected{
-        {"Add Files…", "Ins", nullptr},       {"Move Up", "Alt+Up", c.CmdUp},
-        {"Move Down", "Alt+Down", c.CmdDown}, {"Sort Ascending", "", c.CmdSort0},
-        {"Sort Descending", "", c.CmdSort1},  {"Remove", "Del", c.CmdDelete},
-        {"Clear List", "", c.CmdReset}};
+        {"Add Files…", "Ins", nullptr},     {"Paste", "Ctrl+V", nullptr},
+        {"Move Up", "Alt+Up", c.CmdUp},     {"Move Down", "Alt+Down", c.CmdDown},
+        {"Sort Ascending", "", c.CmdSort0}, {"Sort Descending", "", c.CmdSort1},
+        {"Remove", "Del", c.CmdDelete},     {"Clear List", "", c.CmdReset}};
     QList<QAccessibleInterface *> items;
     for (int i = 0; i < face->childCount(); ++i) {
         if (face->child(i)->role() == QAccessible::MenuItem) {
@@ -212,10 +212,11 @@ void WindowAccessibilityTest::openMenuIsAChildOfTheApplication() {
         QCOMPARE(items[i]->text(QAccessible::Accelerator), key);
         QCOMPARE(items[i]->parent(), face);
         QCOMPARE(face->indexOfChild(items[i]), menu->actions().indexOf(items[i]->object()));
-        const bool enabled = button == nullptr || button->isEnabled();
+        // Paste: the test's clipboard holds no files.
+        const bool enabled = name != "Paste" && (button == nullptr || button->isEnabled());
         QVERIFY2(items[i]->state().disabled == !enabled, qPrintable(name));
     }
-    QVERIFY(items[5]->state().disabled == false && items[1]->state().disabled == true);
+    QVERIFY(items[6]->state().disabled == false && items[2]->state().disabled == true);
     QTest::keyClick(menu, Qt::Key_Down);
     QVERIFY(items[0]->state().focused);
 

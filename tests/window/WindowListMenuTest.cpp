@@ -30,8 +30,8 @@
 
 namespace {
 
-const QStringList kMenuItems{"Add Files…",      "Move Up", "Move Down", "Sort Ascending",
-                             "Sort Descending", "Remove",  "Clear List"};
+const QStringList kMenuItems{"Add Files…",     "Paste",           "Move Up", "Move Down",
+                             "Sort Ascending", "Sort Descending", "Remove",  "Clear List"};
 
 QList<QAction *> commands(QMenu *menu) {
     QList<QAction *> items;
@@ -188,14 +188,16 @@ void WindowListMenuTest::menuOpensWithItsItemsEnabledAsTheirButtons() {
     }
     QCOMPARE(texts, kMenuItems);
     const WindowControls &c = w_->controls();
-    const QList<QToolButton *> buttons{nullptr,    c.CmdUp,     c.CmdDown, c.CmdSort0,
-                                       c.CmdSort1, c.CmdDelete, c.CmdReset};
+    const QList<QToolButton *> buttons{nullptr,    nullptr,    c.CmdUp,     c.CmdDown,
+                                       c.CmdSort0, c.CmdSort1, c.CmdDelete, c.CmdReset};
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        const bool enabled = buttons[i] == nullptr || buttons[i]->isEnabled();
+        // Paste: the clipboard, emptied for each test, holds no files.
+        const bool enabled =
+            texts[i] != "Paste" && (buttons[i] == nullptr || buttons[i]->isEnabled());
         QVERIFY2(actions[i]->isEnabled() == enabled, qPrintable(texts[i]));
     }
-    QCOMPARE(actions[5]->isEnabled(), items >= 1);
-    QCOMPARE(actions[1]->isEnabled(), items >= 2);
+    QCOMPARE(actions[6]->isEnabled(), items >= 1);
+    QCOMPARE(actions[2]->isEnabled(), items >= 2);
     // A screen reader names every item as it reads.
     QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(menu);
     QStringList names;
@@ -352,6 +354,15 @@ void WindowListMenuTest::pasteAddsCopiedFilesAsADrop() {
         data->setData(format, clipboard.replace("%", QUrl::toPercentEncoding(dir_->path(), "/")));
         QGuiApplication::clipboard()->setMimeData(data);
     }
+    // The menu's Paste is enabled exactly when the clipboard holds a file
+    // list; the key pastes either way.
+    QMenu *menu = openMenu("Menu key");
+    QVERIFY(menu != nullptr);
+    const QList<QAction *> actions = commands(menu);
+    const qsizetype paste = kMenuItems.indexOf("Paste");
+    QCOMPARE(actions[paste]->shortcut(), QKeySequence(QKeySequence::Paste));
+    QCOMPARE(actions[paste]->isEnabled(), format == "text/uri-list" || format.contains("copied"));
+    QTest::keyClick(menu, Qt::Key_Escape);
     QTest::keyClick(list(), Qt::Key_V, Qt::ControlModifier);
     QStringList expected;
     for (const QString &name : items) {

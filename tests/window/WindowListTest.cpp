@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 class WindowListTest : public WindowTest {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ private slots:
     void commandsRebuildTheList();
     void removingDownToEmptyDisablesTheCommands();
     void dropHandledJustAfterTheDropEvent();
+    void headerTellsWhatTheListHolds_data();
+    void headerTellsWhatTheListHolds();
+    void emptyListSaysHowFilesComeIn();
 
 private:
     void fillFolder() override;
@@ -263,6 +268,78 @@ void WindowListTest::dropHandledJustAfterTheDropEvent() {
     QVERIFY(w_->items().isEmpty());
     QTRY_COMPARE(w_->items(), QStringList{path("a.txt")});
     QCOMPARE(w_->messages().texts(), QStringList{path("folder") + " is folder, ignored."});
+}
+
+// The count shows as soon as the rows have come, the size once the sizes
+// are read beside the window; a file that has no size is counted apart.
+void WindowListTest::headerTellsWhatTheListHolds_data() {
+    QTest::addColumn<QList<int>>("sizes"); // -1: a FIFO
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one byte") << QList<int>{1} << "1 file, 1 byte";
+    QTest::newRow("bytes") << QList<int>{12} << "1 file, 12 bytes";
+    QTest::newRow("kilobytes, as file managers count them")
+        << QList<int>{1500, 2600} << "2 files, 4.1 kB";
+    QTest::newRow("a FIFO among them")
+        << QList<int>{1000, -1} << "2 files, 1.0 kB and 1 of unknown size";
+}
+
+void WindowListTest::headerTellsWhatTheListHolds() {
+    QFETCH(QList<int>, sizes);
+    QFETCH(QString, told);
+    QStringList dropped;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const QString name = path(QStringLiteral("sized%1").arg(i));
+        if (sizes[i] < 0) {
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+        } else {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray(sizes[i], 'x')) == sizes[i]);
+        }
+        dropped.append(name);
+    }
+    QAbstractItemModel *model = w_->controls().PathInList->model();
+    const auto description = [model] {
+        return model->headerData(0, Qt::Horizontal, Qt::AccessibleDescriptionRole).toString();
+    };
+    QCOMPARE(description(), QStringLiteral("No files"));
+
+    w_->dropFiles(dropped);
+    QCoreApplication::processEvents();
+    const QString count =
+        sizes.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(sizes.size());
+    QCOMPARE(description(), count + ", size being read");
+    QTRY_COMPARE(description(), told);
+    QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             "Drop Input Files Here!!\n" + told);
+
+    QTest::mouseClick(w_->controls().CmdReset, Qt::LeftButton);
+    QTRY_COMPARE(description(), QStringLiteral("No files"));
+}
+
+// Drawn in the middle of the list while it is empty, and gone with its first
+// row.
+void WindowListTest::emptyListSaysHowFilesComeIn() {
+    InputListView *list = w_->controls().PathInList;
+    const QColor base = list->palette().color(QPalette::Base);
+    const auto hintDrawn = [list, base] {
+        const QImage shown = list->viewport()->grab().toImage();
+        const int middle = shown.height() / 2;
+        const int band = list->fontMetrics().height();
+        for (int y = middle - band; y <= middle + band; ++y) {
+            for (int x = band; x < shown.width() - band; ++x) {
+                if (shown.pixelColor(x, y) != base) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QVERIFY(hintDrawn());
+    w_->dropFiles({path("a.txt")});
+    QVERIFY(!hintDrawn());
+    QTest::mouseClick(w_->controls().CmdReset, Qt::LeftButton);
+    QVERIFY(hintDrawn());
 }
 
 QTEST_MAIN(WindowListTest)

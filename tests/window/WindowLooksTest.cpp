@@ -66,7 +66,9 @@ void WindowLooksTest::listToolTipCoversTheWholeList() {
     QHelpEvent help(QEvent::ToolTip, at, over->mapToGlobal(at));
     QApplication::sendEvent(over, &help);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("Drop Input Files Here!!"));
+    // The header says under it what the list holds.
+    QCOMPARE(QToolTip::text().section('\n', 0, 0), QStringLiteral("Drop Input Files Here!!"));
+    QCOMPARE(QToolTip::text().contains('\n'), where == "header");
 }
 
 void WindowLooksTest::buttonFacesHaveTheWindowColour_data() {

@@ -2,6 +2,7 @@
 
 #include "logic/FormMain.h"
 #include "pathtext/CopiedFiles.h"
+#include "pathtext/UriList.h"
 #include "window/list/InputFileDialog.h"
 #include "window/list/InputListMenu.h"
 #include "window/list/InputListModel.h"
@@ -10,19 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QSysInfo>
 
 InputListCommands::InputListCommands(QWidget *window, const WindowControls &controls,
                                      FormMain &form, Drop drop)
     : QObject(window), window_(window), controls_(controls), form_(form), drop_(std::move(drop)) {
     buildMenu();
-    InputListView *list = controls_.PathInList;
-    auto *paste = new QAction(list);
-    paste->setShortcut(QKeySequence::Paste);
-    paste->setShortcutContext(Qt::WidgetShortcut);
-    list->addAction(paste);
-    connect(paste, &QAction::triggered, this,
-            [this] { form_.mergeGuard().unlessRunning([this] { pasteCopiedFiles(); }); });
 }
 
 void InputListCommands::buildMenu() {
@@ -36,6 +31,18 @@ void InputListCommands::buildMenu() {
         QStringLiteral("Add Files…"), nullptr,
         [this] { form_.mergeGuard().unlessRunning([this] { addFilesFromDialog(); }); },
         QKeySequence(Qt::Key_Insert));
+    QAction *paste = menu->addCommand(
+        QStringLiteral("Paste"), nullptr,
+        [this] { form_.mergeGuard().unlessRunning([this] { pasteCopiedFiles(); }); },
+        QKeySequence::Paste);
+    // The item tells whether the clipboard holds files when the menu shows;
+    // the key stays on, and a paste of no file list does nothing.
+    connect(menu, &QMenu::aboutToShow, paste, [paste] {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        paste->setEnabled(data != nullptr && (data->hasFormat(CopiedFiles::kGnomeMimeType) ||
+                                              data->hasFormat(UriList::kMimeType)));
+    });
+    connect(menu, &QMenu::aboutToHide, paste, [paste] { paste->setEnabled(true); });
     menu->addSeparator();
     command(
         QStringLiteral("Move Up"), controls_.CmdUp, [form] { form->CmdUp_Click(); },

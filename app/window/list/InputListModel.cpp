@@ -19,10 +19,21 @@ QVariant InputListModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant InputListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return header_;
+    if (section != 0 || orientation != Qt::Horizontal) {
+        return {};
     }
-    return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return header_;
+    case Qt::ToolTipRole:
+        // The list's own tool tip, which covers the header too, and under it
+        // what the list holds.
+        return listToolTip_ + QLatin1Char('\n') + headerSummary_;
+    case Qt::AccessibleDescriptionRole:
+        return headerSummary_;
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags InputListModel::flags(const QModelIndex &index) const {
@@ -33,6 +44,13 @@ Qt::ItemFlags InputListModel::flags(const QModelIndex &index) const {
 void InputListModel::setHeader(const QString &header) {
     header_ = header;
     emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void InputListModel::setHeaderSummary(const QString &summary) {
+    if (summary != headerSummary_) {
+        headerSummary_ = summary;
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+    }
 }
 
 void InputListModel::append(std::u16string text) {

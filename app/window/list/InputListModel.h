@@ -22,6 +22,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void setHeader(const QString &header);
+    // The header's accessible description, and its tool tip under the
+    // list's: what the list holds.
+    void setHeaderSummary(const QString &summary);
+    void setListToolTip(const QString &toolTip) { listToolTip_ = toolTip; }
     void append(std::u16string text);
     // Empties the list and starts a rebuild: the rows appended from now on
     // reach the views in one reset when finishRebuild() runs, instead of one
@@ -40,5 +44,7 @@ private:
 
     std::vector<std::u16string> texts_;
     QString header_;
+    QString headerSummary_;
+    QString listToolTip_;
     bool rebuilding_ = false;
 };

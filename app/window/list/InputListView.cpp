@@ -46,6 +46,7 @@ InputListView::InputListView(QWidget *parent) : QTreeView(parent) {
 void InputListView::paintEvent(QPaintEvent *event) {
     QTreeView::paintEvent(event);
     paintRowDropMark();
+    paintEmptyListHint();
     if (!hasFocus() || currentIndex().isValid()) {
         return;
     }
@@ -58,6 +59,19 @@ void InputListView::paintEvent(QPaintEvent *event) {
     focus.rect = viewport()->rect().adjusted(1, 1, -1, -1);
     focus.backgroundColor = palette().color(QPalette::Base);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+// An empty list says how files come in, in the colour of a text box's
+// placeholder; its tool tip stays the window's own.
+void InputListView::paintEmptyListHint() {
+    if (model() == nullptr || model()->rowCount() != 0) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int margin = fontMetrics().height();
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, kEmptyListHint);
 }
 
 // A line where the dragged row would land: above the row that it would

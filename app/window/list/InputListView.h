@@ -6,6 +6,7 @@
 // row to draw it on.
 #pragma once
 
+#include <QString>
 #include <QTreeView>
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     // A row dragged from position `from` onto the row at position `to`
     // (1-based; below the last row is the last position).
     using RowDropHandler = std::function<void(int from, int to)>;
+
+    static inline const QString kEmptyListHint =
+        QStringLiteral("Drop files here, or press Insert to add them");
 
     explicit InputListView(QWidget *parent = nullptr);
 
@@ -64,6 +68,7 @@ private:
     int rowDropPosition(QPoint at) const;
     QByteArray rowDragToken() const;
     void paintRowDropMark();
+    void paintEmptyListHint();
 
     DropHandler dropHandler_;
     RowDropHandler rowDropHandler_;

@@ -50,6 +50,9 @@ void InputRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     shown.rect = shownPart(option);
     shown.state &= ~QStyle::State_HasFocus;
     shown.backgroundBrush = Qt::NoBrush;
+    // A path reads from the root on the left in any layout: laid out right
+    // to left, "/tmp/a.bin" would show as "tmp/a.bin/".
+    shown.direction = Qt::LeftToRight;
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         shown.palette.setBrush(group, QPalette::Highlight, Qt::transparent);

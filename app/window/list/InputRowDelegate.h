@@ -2,7 +2,8 @@
 // column that the list shows is shortened in the middle to that part, and
 // drawn from its left edge, so that the file name ends at the list's right
 // edge at any scroll position, although the column is twice as wide as the
-// list. Control characters show as marks. The model's texts stay whole; the
+// list. Control characters show as marks, and the path is laid out left to
+// right in a right-to-left layout too. The model's texts stay whole; the
 // row's background, selection and focus still span the whole column.
 #pragma once
 
