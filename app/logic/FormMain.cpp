@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -92,6 +93,44 @@ void AddAll(PlatformOperations &platform, std::vector<std::u16string> &&texts) {
     for (auto &text : texts) {
         platform.addItem(std::move(text));
     }
+}
+
+// A sort's places, in the list's sixteen bits.
+ListOrder PlacesOf(const std::vector<std::uint32_t> &places) {
+    ListOrder order(places.size());
+    std::transform(places.begin(), places.end(), order.begin(),
+                   [](std::uint32_t place) { return static_cast<std::uint16_t>(place); });
+    return order;
+}
+
+// The order that takes `before` to `after`, the same texts rearranged; of
+// texts listed twice, the first before goes to the first after.
+ListOrder OrderBetween(const std::vector<std::u16string> &before,
+                       const std::vector<std::u16string> &after) {
+    std::unordered_map<std::u16string_view, std::vector<std::uint16_t>> places;
+    for (std::size_t i = before.size(); i-- > 0;) {
+        places[before[i]].push_back(static_cast<std::uint16_t>(i));
+    }
+    ListOrder order;
+    order.reserve(after.size());
+    for (const std::u16string &text : after) {
+        std::vector<std::uint16_t> &left = places[text];
+        order.push_back(left.back());
+        left.pop_back();
+    }
+    return order;
+}
+
+ListOrderOf OrdinalOrder(int16_t direction) {
+    return [direction](const std::vector<std::u16string> &texts) {
+        return PlacesOf(OrdinalSort::order(texts, direction != 0));
+    };
+}
+
+ListOrderOf NumberOrderOf(int16_t direction) {
+    return [direction](const std::vector<std::u16string> &texts) {
+        return PlacesOf(NumberOrder::order(texts, direction != 0));
+    };
 }
 
 } // namespace
@@ -256,14 +295,20 @@ void FormMain::CmdSort_Click(int16_t index) {
 }
 
 void FormMain::SortInputList(int16_t direction) {
-    SortInputListWith(OrdinalSort::sort, direction);
+    SortInputListBy(OrdinalOrder(direction));
 }
 
-void FormMain::SortInputListWith(SortTexts sort, int16_t direction) {
+void FormMain::SortInputListBy(const ListOrderOf &orderOf) {
+    const int16_t selected = platform_.selectedItem();
+    history_.record(ListStep::rearranged(RearrangeInputList(orderOf)).selecting(selected, 1));
+}
+
+ListOrder FormMain::RearrangeInputList(const ListOrderOf &orderOf) {
     std::vector<std::u16string> texts = platform_.takeItemTexts();
-    sort(texts, direction != 0);
-    AddAll(platform_, std::move(texts));
+    ListOrder order = orderOf(texts);
+    AddAll(platform_, arranged(std::move(texts), order));
     platform_.selectItem(1);
+    return order;
 }
 
 void FormMain::SortByNumber_Click(int16_t index) {
@@ -271,7 +316,7 @@ void FormMain::SortByNumber_Click(int16_t index) {
 }
 
 void FormMain::SortInputListByNumber(int16_t direction) {
-    SortInputListWith(NumberOrder::sort, direction);
+    SortInputListBy(NumberOrderOf(direction));
 }
 
 void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
@@ -286,11 +331,13 @@ void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) 
 void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
+    const int16_t countBefore = count;
     const bool listWasEmpty = count == 0;
     if (droppedPaths.empty()) {
         platform_.messageBox(u"Illegal Dropped Files");
         return;
     }
+    const int16_t selectedBefore = listWasEmpty ? int16_t{0} : platform_.selectedItem();
     // The answers come as one batch for the paths still to come; a box lets
     // the user change the files meanwhile, so after each the rest are asked
     // again. A batch cut short ends the drop there.
@@ -324,10 +371,20 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
     }
     std::vector<std::u16string>().swap(droppedPaths);
     UpdateCommandStates();
-    if (listWasEmpty && platform_.listItemCount() != 0) {
-        SortInputList(0);
-        ProposeOutputPath();
+    if (count == countBefore) {
+        return;
     }
+    // The whole drop is one change: with a first drop, its sort and the
+    // output path it proposes.
+    ListStep step = ListStep::put(static_cast<int16_t>(countBefore + 1),
+                                  static_cast<int16_t>(count - countBefore));
+    if (listWasEmpty) {
+        std::u16string pathOutBefore = platform_.textBoxText(TextBox::PathOut);
+        RearrangeInputList(OrdinalOrder(0));
+        ProposeOutputPath();
+        step.settingPathOut(std::move(pathOutBefore), platform_.textBoxText(TextBox::PathOut));
+    }
+    history_.record(std::move(step.selecting(selectedBefore, platform_.selectedItem())));
 }
 
 bool FormMain::SelectedItemIsAPiece() {
@@ -357,6 +414,7 @@ void FormMain::AddOtherPieces() {
     const std::optional<SetOfPiece> set =
         SetOfPiece::of(piece, platform_.folderEntries(*SetOfPiece::folderOf(piece)), listed);
     std::vector<std::u16string> lacked = set->pathsLackedBy(listed);
+    const int16_t selectedBefore = platform_.selectedItem();
     // The other pieces come in as a drop of them would: folders refused, the
     // list's limit kept.
     if (lacked.empty()) {
@@ -364,13 +422,22 @@ void FormMain::AddOtherPieces() {
     } else {
         AddDroppedFiles(lacked);
     }
+    const bool cameIn = platform_.listItemCount() > static_cast<int16_t>(listed.size());
     std::vector<std::u16string> texts = platform_.takeItemTexts();
+    const std::vector<std::u16string> before = texts;
     set->gather(texts);
+    ListOrder order = OrderBetween(before, texts);
     // The selected piece stays selected where the set put it.
     const auto selected =
         static_cast<int16_t>(std::find(texts.begin(), texts.end(), piece) - texts.begin() + 1);
     AddAll(platform_, std::move(texts));
     platform_.selectItem(selected);
+    // What came in and where the set then stood is one change.
+    if (cameIn) {
+        history_.rearrangeLatest(std::move(order), selected);
+    } else if (!std::is_sorted(order.begin(), order.end())) {
+        history_.record(ListStep::rearranged(std::move(order)).selecting(selectedBefore, selected));
+    }
 }
 
 void FormMain::ProposeOutputPath() {
@@ -396,25 +463,40 @@ void FormMain::DeleteSelectedItem() {
     const int16_t selected = platform_.selectedItem();
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && selected <= count) {
-        if (count == 1) {
-            platform_.clearList();
-        } else {
-            std::vector<std::u16string> texts = platform_.takeItemTexts();
+        // The removed text is kept for the undo.
+        std::vector<std::u16string> texts = platform_.takeItemTexts();
+        std::vector<std::u16string> removed{
+            std::move(texts[static_cast<std::size_t>(selected - 1)])};
+        int16_t selectedAfter = 0;
+        if (count > 1) {
             texts.erase(texts.begin() + (selected - 1));
             AddAll(platform_, std::move(texts));
-            platform_.selectItem(selected < count ? selected : static_cast<int16_t>(selected - 1));
+            selectedAfter = selected < count ? selected : static_cast<int16_t>(selected - 1);
+            platform_.selectItem(selectedAfter);
         }
+        history_.record(
+            ListStep::taken(selected, std::move(removed)).selecting(selected, selectedAfter));
     }
     platform_.focusList();
     UpdateCommandStates();
 }
 
 void FormMain::CmdReset_Click() {
-    mergeGuard_.unlessRunning([this] {
-        platform_.clearList();
-        platform_.setTextBoxText(TextBox::PathOut, u"");
-        UpdateCommandStates();
-    });
+    mergeGuard_.unlessRunning([this] { ResetList(); });
+}
+
+void FormMain::ResetList() {
+    const int16_t selected = platform_.listItemCount() > 0 ? platform_.selectedItem() : int16_t{0};
+    std::u16string pathOut = platform_.textBoxText(TextBox::PathOut);
+    // The texts are kept for the undo.
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    platform_.setTextBoxText(TextBox::PathOut, u"");
+    UpdateCommandStates();
+    if (!texts.empty() || !pathOut.empty()) {
+        history_.record(ListStep::taken(1, std::move(texts))
+                            .selecting(selected, 0)
+                            .settingPathOut(std::move(pathOut), u""));
+    }
 }
 
 void FormMain::CmdUp_Click() {
@@ -433,13 +515,36 @@ void FormMain::MoveSelectedItem(int16_t direction) {
     const int moved = direction == -1 ? upper : lower;
     const int16_t count = platform_.listItemCount();
     if (selected >= 1 && upper >= 1 && lower <= count) {
-        std::vector<std::u16string> texts = platform_.takeItemTexts();
-        std::swap(texts[static_cast<std::size_t>(upper - 1)],
-                  texts[static_cast<std::size_t>(lower - 1)]);
-        AddAll(platform_, std::move(texts));
-        platform_.selectItem(static_cast<int16_t>(moved));
+        MoveItem(static_cast<int16_t>(selected), static_cast<int16_t>(moved));
     }
     platform_.focusList();
+}
+
+void FormMain::MoveToTop_Click() {
+    mergeGuard_.unlessRunning([this] { MoveSelectedItemToEnd(-1); });
+}
+
+void FormMain::MoveToBottom_Click() {
+    mergeGuard_.unlessRunning([this] { MoveSelectedItemToEnd(1); });
+}
+
+void FormMain::MoveSelectedItemToEnd(int16_t direction) {
+    const int16_t count = platform_.listItemCount();
+    const int16_t selected = count > 0 ? platform_.selectedItem() : int16_t{0};
+    const int16_t end = direction == -1 ? int16_t{1} : count;
+    if (selected >= 1 && selected != end) {
+        MoveItem(selected, end);
+    }
+    platform_.focusList();
+}
+
+void FormMain::MoveItem(int16_t from, int16_t to) {
+    const int16_t selected = platform_.selectedItem();
+    std::vector<std::u16string> texts = platform_.takeItemTexts();
+    moveItem(texts, from, to);
+    AddAll(platform_, std::move(texts));
+    platform_.selectItem(to);
+    history_.record(ListStep::moved(from, to).selecting(selected, to));
 }
 
 void FormMain::PathInList_DragDrop(int16_t from, int16_t to) {
@@ -452,14 +557,47 @@ void FormMain::MoveDraggedItem(int16_t from, int16_t to) {
     if (from < 1 || from > count || to < 1 || to > count || from == to) {
         return;
     }
-    std::vector<std::u16string> texts = platform_.takeItemTexts();
-    const auto first = texts.begin();
-    if (from < to) {
-        std::rotate(first + (from - 1), first + from, first + to);
-    } else {
-        std::rotate(first + (to - 1), first + (from - 1), first + from);
-    }
-    AddAll(platform_, std::move(texts));
-    platform_.selectItem(to);
+    MoveItem(from, to);
     platform_.focusList();
+}
+
+void FormMain::UndoListChange() {
+    mergeGuard_.unlessRunning([this] {
+        if (history_.canUndo()) {
+            std::vector<std::u16string> texts = platform_.takeItemTexts();
+            const ListStep &step = history_.undo(texts);
+            ShowListStep(std::move(texts), step.selectedBefore(), step.pathOutBefore());
+        }
+    });
+}
+
+void FormMain::RedoListChange() {
+    mergeGuard_.unlessRunning([this] {
+        if (history_.canRedo()) {
+            std::vector<std::u16string> texts = platform_.takeItemTexts();
+            const ListStep &step = history_.redo(texts);
+            ShowListStep(std::move(texts), step.selectedAfter(), step.pathOutAfter());
+        }
+    });
+}
+
+bool FormMain::canUndo() const {
+    return !mergeGuard_.running() && history_.canUndo();
+}
+
+bool FormMain::canRedo() const {
+    return !mergeGuard_.running() && history_.canRedo();
+}
+
+void FormMain::ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
+                            const std::optional<std::u16string> &pathOut) {
+    AddAll(platform_, std::move(texts));
+    // The rebuilt list has no selection: none is what was selected at 0.
+    if (selected >= 1) {
+        platform_.selectItem(selected);
+    }
+    if (pathOut) {
+        platform_.setTextBoxText(TextBox::PathOut, *pathOut);
+    }
+    UpdateCommandStates();
 }

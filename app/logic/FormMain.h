@@ -27,6 +27,8 @@
 //   CmdDelete_Click         removes the selected item
 //   CmdReset_Click          empties the list and PathOut
 //   CmdUp_Click, CmdDown_Click  MoveSelectedItem up or down
+//   MoveToTop_Click, MoveToBottom_Click  MoveSelectedItemToEnd up or down
+//   UndoListChange, RedoListChange  the list's changes taken back, made again
 //   CmdExit_Click           ends the program at once
 //   SortByNumber_Click      the list menu's "Sort by Number" (0) and "Sort by
 //                           Number, Descending" (1), beside CmdSort
@@ -38,6 +40,8 @@
 #pragma once
 
 #include "logic/EngineCalls.h"
+#include "logic/ListHistory.h"
+#include "logic/ListOrder.h"
 #include "logic/MergeGuard.h"
 #include "logic/PlatformOperations.h"
 
@@ -71,11 +75,23 @@ public:
     void SortByNumber_Click(int16_t index);
     // Enabled while SelectedItemIsAPiece.
     void AddOtherPieces_Click();
+    void MoveToTop_Click();
+    void MoveToBottom_Click();
 
     // Whether the merge command is under way. The handlers run through this
     // guard, and so does each of the window's ways in that opens a dialog or
     // reads the clipboard before it reaches one.
     const MergeGuard &mergeGuard() const { return mergeGuard_; }
+
+    // Each change of the list (a removal, a clear, a sort, a move, a row
+    // drag, a batch of files that came in) taken back and made again, with
+    // the selection and the PathOut text that it changed. Nothing while a
+    // merge runs.
+    void UndoListChange();
+    void RedoListChange();
+    // Whether there is a change to take back or to make again now.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // Procedures of the window.
     void InitMainWindow();
@@ -83,25 +99,35 @@ public:
     void UpdateCommandStates();
     // 0 ascending, any other value descending.
     void SortInputList(int16_t direction);
+    // Puts the list in the order that `orderOf` gives for its texts and
+    // selects item 1, as a sort does, as one change that can be undone.
+    void SortInputListBy(const ListOrderOf &orderOf);
     // -1 up, any other value down.
     void MoveSelectedItem(int16_t direction);
     // As SortInputList, in NumberOrder.
     void SortInputListByNumber(int16_t direction);
     // Whether the selected item's name numbers a piece of a set.
     bool SelectedItemIsAPiece();
+    // To the top (-1) or the bottom (any other value) in one step.
+    void MoveSelectedItemToEnd(int16_t direction);
 
 private:
-    // Sorts texts ascending (false) or descending (true).
-    using SortTexts = void (*)(std::vector<std::u16string> &texts, bool descending);
-
     void MergeInputs();
     // The resize that came while the guard held it back, laid out now.
     void ArrangeAfterDeferredResize();
-    void SortInputListWith(SortTexts sort, int16_t direction);
     void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
     void AddOtherPieces();
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);
+    // The selected item, or the dragged one, moved within the list, which
+    // gets the focus; one change of the history.
+    void MoveItem(int16_t from, int16_t to);
+    // The list rearranged by `orderOf`, item 1 selected; gives the order.
+    ListOrder RearrangeInputList(const ListOrderOf &orderOf);
+    void ResetList();
+    // The list filled with `texts` after an undo or a redo.
+    void ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
+                      const std::optional<std::u16string> &pathOut);
     bool OutputTextIsAnInput();
     // None when the user cancelled while the files were examined.
     std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
@@ -113,6 +139,7 @@ private:
     bool loaded_ = false;
     MergeGuard mergeGuard_;
     bool resizedDuringMerge_ = false;
+    ListHistory history_;
 
     int16_t InitialFormWidth = 0;
     int16_t InitialFormHeight = 0;

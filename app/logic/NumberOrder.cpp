@@ -101,7 +101,7 @@ int compare(std::u16string_view a, std::u16string_view b) {
 }
 
 // Only identical texts are equal, so descending is ascending reversed.
-void sort(std::vector<std::u16string> &texts, bool descending) {
+std::vector<std::uint32_t> order(const std::vector<std::u16string> &texts, bool descending) {
     const std::size_t shared = SharedLength(texts);
     std::vector<std::uint32_t> order(texts.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -113,6 +113,11 @@ void sort(std::vector<std::u16string> &texts, bool descending) {
     if (descending) {
         std::reverse(order.begin(), order.end());
     }
+    return order;
+}
+
+void sort(std::vector<std::u16string> &texts, bool descending) {
+    const std::vector<std::uint32_t> order = NumberOrder::order(texts, descending);
     std::vector<std::u16string> sorted;
     sorted.reserve(texts.size());
     for (const std::uint32_t index : order) {

@@ -4,6 +4,7 @@
 // in their ordinal order, so that only identical texts are equal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ inline bool less(std::u16string_view a, std::u16string_view b) {
     return compare(a, b) < 0;
 }
 
+// Entry i is the index of the text that goes to place i.
+std::vector<std::uint32_t> order(const std::vector<std::u16string> &texts, bool descending);
 void sort(std::vector<std::u16string> &texts, bool descending);
 
 } // namespace NumberOrder

@@ -151,20 +151,27 @@ void SortRun(std::span<Keyed> run, std::span<Keyed> spare, const std::vector<std
 
 // Equal texts are the same text, so their order among themselves shows
 // nowhere: descending is ascending reversed.
-void sort(std::vector<std::u16string> &texts, bool descending) {
-    std::vector<Keyed> order(texts.size());
+std::vector<std::uint32_t> order(const std::vector<std::u16string> &texts, bool descending) {
+    std::vector<Keyed> keyed(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        order[i] = Keyed{0, static_cast<std::uint32_t>(i)};
+        keyed[i] = Keyed{0, static_cast<std::uint32_t>(i)};
     }
-    std::vector<Keyed> spare(order.size());
-    SortRun(order, spare, texts, 0);
+    std::vector<Keyed> spare(keyed.size());
+    SortRun(keyed, spare, texts, 0);
     if (descending) {
-        std::reverse(order.begin(), order.end());
+        std::reverse(keyed.begin(), keyed.end());
     }
+    std::vector<std::uint32_t> places(keyed.size());
+    std::transform(keyed.begin(), keyed.end(), places.begin(),
+                   [](const Keyed &entry) { return entry.index; });
+    return places;
+}
+
+void sort(std::vector<std::u16string> &texts, bool descending) {
     std::vector<std::u16string> sorted;
     sorted.reserve(texts.size());
-    for (const Keyed &entry : order) {
-        sorted.push_back(std::move(texts[entry.index]));
+    for (const std::uint32_t place : order(texts, descending)) {
+        sorted.push_back(std::move(texts[place]));
     }
     texts = std::move(sorted);
 }

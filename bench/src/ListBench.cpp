@@ -256,6 +256,12 @@ void ListBench::registerCommands() {
              window.select(static_cast<int>(paths.size() + 1) / 2);
          },
          [&] { form.CmdDown_Click(); }, [&](int items) { return window.count() == items; }},
+        {"move to top",
+         [&](const auto &paths) {
+             window.fill(paths);
+             window.select(static_cast<int>(paths.size()));
+         },
+         [&] { form.MoveToTop_Click(); }, [&](int items) { return window.count() == items; }},
         {"removal",
          [&](const auto &paths) {
              window.fill(paths);
@@ -264,11 +270,26 @@ void ListBench::registerCommands() {
          [&] { form.CmdDelete_Click(); }, [&](int items) { return window.count() == items - 1; }},
         {"reset", [&](const auto &paths) { window.fill(paths); }, [&] { form.CmdReset_Click(); },
          [&](int) { return window.count() == 0; }},
+        // The descending order given back from the ascending one.
+        {"undo of sort ascending",
+         [&](const auto &paths) {
+             window.fill(paths);
+             form.CmdSort_Click(1);
+             window.settle();
+             form.CmdSort_Click(0);
+             window.settle();
+         },
+         [&] { form.UndoListChange(); },
+         [&](int items) {
+             return window.count() == items && window.text(0) >= window.text(items - 1);
+         }},
     };
     const std::string atN = " at " + std::to_string(n) + " items";
     for (const Command &command : commands) {
-        const std::vector<std::u16string> &small = command.name == "move down" ? two : one;
-        const std::string smallLabel = command.name == "move down" ? " at 2 items" : " at 1 item";
+        // A move needs a place to move to.
+        const bool moves = command.name.rfind("move", 0) == 0;
+        const std::vector<std::u16string> &small = moves ? two : one;
+        const std::string smallLabel = moves ? " at 2 items" : " at 1 item";
         for (const auto &[label, paths] :
              {std::pair{atN, &dropped}, std::pair{smallLabel, &small}}) {
             benchmark::RegisterBenchmark(

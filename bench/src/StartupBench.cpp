@@ -2,6 +2,7 @@
 
 #include "FirstFrameWatcher.h"
 #include "ListFileSet.h"
+#include "MemoryProbe.h"
 #include "PeakMemory.h"
 
 #include <QStringList>
@@ -183,22 +184,31 @@ void StartupBench::registerMemory() {
     ListFileSet(options_.work + "/none", 0).writeList(empty);
     const std::string measured = "memory/window after a drop of " + std::to_string(count);
     const std::string reference = "memory/window with an empty list";
-    for (const auto &[name, list, expected] :
-         {std::tuple{measured, full, count}, std::tuple{reference, empty, std::size_t{0}}}) {
+    const std::string history =
+        measured + ", " + std::to_string(MemoryProbe::kSorts) + " sorts and a clear";
+    for (const auto &[name, list, expected, withHistory] :
+         {std::tuple{measured, full, count, false},
+          std::tuple{reference, empty, std::size_t{0}, false},
+          std::tuple{history, full, count, true}}) {
         benchmark::RegisterBenchmark(
             name.c_str(),
-            [this, list = list, expected = expected](benchmark::State &state) {
+            [this, list = list, expected = expected,
+             withHistory = withHistory](benchmark::State &state) {
                 std::size_t items = 0;
                 double peak = 0.0;
+                double added = 0.0;
                 for (auto _ : state) {
                     QProcess probe;
                     probe.setProcessEnvironment(displayEnvironment());
                     probe.setStandardErrorFile(QProcess::nullDevice());
-                    probe.start(QString::fromStdString(options_.selfPath),
-                                {"--memory-probe", QString::fromStdString(list)});
+                    QStringList arguments{"--memory-probe", QString::fromStdString(list)};
+                    if (withHistory) {
+                        arguments << "--with-history";
+                    }
+                    probe.start(QString::fromStdString(options_.selfPath), arguments);
                     const bool ended = probe.waitForFinished(60000) && probe.exitCode() == 0;
                     std::istringstream(probe.readAllStandardOutput().toStdString()) >> items >>
-                        peak;
+                        peak >> added;
                     state.SetIterationTime(ended ? 0.0 : 1.0);
                     if (!ended) {
                         stop(probe);
@@ -209,6 +219,9 @@ void StartupBench::registerMemory() {
                     return;
                 }
                 state.counters["peak_memory"] = peak;
+                if (withHistory) {
+                    state.counters["added_memory"] = added;
+                }
             })
             ->Iterations(1)
             ->Repetitions(options_.repetitions(3))
@@ -226,4 +239,18 @@ void StartupBench::registerMemory() {
     row.measuredAtMost = 60.0 * kMiB;
     row.goalText = "<= 60 MiB";
     rows_.add(row);
+
+    TableRows::Row undo;
+    undo.group = "4 memory";
+    undo.title = "resident memory that " + std::to_string(MemoryProbe::kSorts) +
+                 " sorts and a clear of " + std::to_string(count) +
+                 " files add for their undo; vs the window's peak after the drop";
+    undo.measured = history;
+    undo.reference = measured;
+    undo.value = "added_memory";
+    undo.referenceValue = "peak_memory";
+    undo.show = "bytes";
+    undo.measuredAtMost = 16.0 * kMiB;
+    undo.goalText = "<= 16 MiB";
+    rows_.add(undo);
 }

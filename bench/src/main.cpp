@@ -85,7 +85,8 @@ int main(int argc, char **argv) {
     }
     if (argc >= 3 && std::strcmp(argv[1], "--memory-probe") == 0) {
         int qtArgc = 1;
-        return MemoryProbe::run(qtArgc, argv, argv[2]);
+        const bool withHistory = argc >= 4 && std::strcmp(argv[3], "--with-history") == 0;
+        return MemoryProbe::run(qtArgc, argv, argv[2], withHistory);
     }
 
     benchmark::Initialize(&argc, argv);

@@ -84,6 +84,17 @@ private slots:
         QCOMPARE(commandStates(w->platform), commandStatesFor(static_cast<int>(after.size())));
         QCOMPARE(w->platform.text(TextBox::PathOut), u"/w/typed.mrg");
         QCOMPARE(w->platform.focusListCalls(), 0);
+
+        // What came in and the set put together are one change.
+        w->form.UndoListChange();
+        QCOMPARE(toQt(w->platform.items()), items);
+        QCOMPARE(w->platform.selection(), selected);
+        w->form.RedoListChange();
+        QCOMPARE(toQt(w->platform.items()), after);
+        QCOMPARE(w->platform.selection(), selectedAfter);
+        QVERIFY(w->form.canUndo());
+        w->form.UndoListChange();
+        QVERIFY(!w->form.canUndo());
     }
 
     // Pieces on a drive's paths, the folder given as the proposal splits it.
