@@ -154,8 +154,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * RAVELOX_ERR_COPY_WRITE, and so does a regular output that no name leads
  * to any more when the copy ends (unlinked, another file renamed over it,
  * its folder removed). A caller that must know that the output is still the
- * file under its path compares that path's identity after the open and
- * after the last copy.
+ * file under its path compares the identity that myCFileOutputState gives
+ * after the open (on Linux; the path's, elsewhere) with the path's after the
+ * last copy.
  * RAVELOX_ERR_COPY_STOPPED (Linux: myCFileStop was called since the open;
  * the output keeps what was written and is closed; a stop asked before the
  * copy writes nothing for this input, not even its separator block). */
