@@ -1,11 +1,11 @@
 // A close of the output that its file system fails reaches the user: the
 // merge command on the worker, the engine's binding and the real engine,
 // into a FUSE passthrough whose close of "*.eio" fails with EIO.
-#include "BackgroundMergeEngine.h"
-#include "EngineLibrary.h"
 #include "FailingCloseMount.h"
 #include "FakePlatform.h"
-#include "FormMain.h"
+#include "logic/FormMain.h"
+#include "merge/BackgroundMergeEngine.h"
+#include "merge/EngineLibrary.h"
 
 #include <QFile>
 #include <QTemporaryDir>
