@@ -75,7 +75,6 @@ CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
 }
 
 std::optional<OutputState> FakeEngine::myCFileOutputState() {
-    ++outputStateCalls_;
     if (!toldFile_) {
         return std::nullopt;
     }

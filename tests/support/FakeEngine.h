@@ -51,7 +51,6 @@ public:
     // The copy with this 1-based call number writes none of its input (a
     // stop after its separator block).
     void copyWritesNoInput(int callNumber) { noInputCopy_ = callNumber; }
-    int outputStateCalls() const { return outputStateCalls_; }
 
     const std::vector<Call> &calls() const { return calls_; }
     // The paths of the copy calls, in order.
@@ -81,7 +80,6 @@ private:
     bool stopAsked_ = false;
     std::optional<PathStat> toldFile_;
     int noInputCopy_ = 0;
-    int outputStateCalls_ = 0;
     bool outputOpen_ = false;
     bool lastCopyWroteInput_ = false;
     std::function<void()> onClose_;
