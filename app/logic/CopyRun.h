@@ -12,7 +12,8 @@ struct CopyRun {
     End end = End::AllCopied;
     // The copies that succeeded: the output holds the first `copied` inputs.
     std::size_t copied = 0;
-    // Once Stopped: the output grew during the stopped copy, so that it also
-    // holds part of the next input.
+    // Once Stopped: the stopped copy wrote some of its input's bytes, not
+    // only its separator block, so that the output also holds part of the
+    // next input.
     bool holdsPartOfNext = false;
 };

@@ -1,11 +1,6 @@
 #include "logic/EngineCalls.h"
 
-namespace {
-
-// The engine's result for a copy that myCFileStop ended.
-constexpr int16_t kCopyStopped = -26;
-
-} // namespace
+#include "Ravelox.h"
 
 CopyRun EngineCalls::copyInputs(const std::vector<std::u16string> &paths,
                                 const OutputStat &statOutput) {
@@ -23,9 +18,23 @@ CopyRun EngineCalls::copyEach(EngineCalls &engine, const std::vector<std::u16str
                               const std::function<bool()> &stopAsked) {
     const auto look = [&statOutput] { return statOutput ? statOutput() : std::nullopt; };
     const bool stoppable = static_cast<bool>(stopAsked);
-    // The output as the open left it, and as each copy found it.
-    const std::optional<PathStat> opened = look();
-    std::optional<PathStat> atCopyStart = opened;
+    // The file that the open made, from the engine's descriptor where it
+    // tells it: by now the path may lead to another file, or to none.
+    const std::optional<OutputState> told = engine.myCFileOutputState();
+    const bool engineTellsCopies = told.has_value();
+    std::optional<PathStat> atCopyStart = told && told->file ? told->file : look();
+    const std::optional<FileIdentity> opened =
+        atCopyStart ? std::optional(atCopyStart->file) : std::nullopt;
+    // Part of the stopped copy's input, not its separator block alone, where
+    // the engine tells it; otherwise any growth of the output.
+    const auto stoppedCopyWroteInput = [&] {
+        if (engineTellsCopies) {
+            const std::optional<OutputState> now = engine.myCFileOutputState();
+            return now && now->lastCopyWroteInput;
+        }
+        const std::optional<PathStat> now = look();
+        return now && atCopyStart && now->size > atCopyStart->size;
+    };
     CopyRun run;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (cancelled && cancelled()) {
@@ -39,17 +48,16 @@ CopyRun EngineCalls::copyEach(EngineCalls &engine, const std::vector<std::u16str
         if (result != 0) {
             // Only the stop that the user asked for is no error; any other
             // failure is told as it is, cancel or not.
-            if (result == kCopyStopped && stoppable && stopAsked()) {
+            if (result == RAVELOX_ERR_COPY_STOPPED && stoppable && stopAsked()) {
                 run.end = CopyRun::End::Stopped;
-                const std::optional<PathStat> now = look();
-                run.holdsPartOfNext = now && atCopyStart && now->size > atCopyStart->size;
+                run.holdsPartOfNext = stoppedCopyWroteInput();
             } else {
                 run.end = CopyRun::End::CopyFailed;
             }
             return run;
         }
         run.copied = i + 1;
-        if (stoppable && run.copied < paths.size()) {
+        if (stoppable && !engineTellsCopies && run.copied < paths.size()) {
             atCopyStart = look();
         }
     }
@@ -57,7 +65,7 @@ CopyRun EngineCalls::copyEach(EngineCalls &engine, const std::vector<std::u16str
     // or replaced by another, holds the merge under no name the user gave.
     if (opened) {
         const std::optional<PathStat> now = look();
-        if (!now || !(now->file == opened->file)) {
+        if (!now || !(now->file == *opened)) {
             run.end = CopyRun::End::CopyFailed;
         }
     }

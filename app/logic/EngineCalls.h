@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logic/CopyRun.h"
+#include "logic/OutputState.h"
 #include "logic/PathStat.h"
 #include "logic/SeparatorMode.h"
 
@@ -27,13 +28,17 @@ public:
     // may come from another thread while a copy runs. A stopped copy fails.
     // False when the engine cannot stop a copy, which then runs to its end.
     virtual bool myCFileStop() { return false; }
+    // What the engine tells of its output, between its calls; nullopt when
+    // the engine cannot tell (then only the output's path can).
+    virtual std::optional<OutputState> myCFileOutputState() { return std::nullopt; }
 
     // The merge's whole copy loop as one operation, right after a successful
     // open: myCFileCopy for each path in order, up to the first that fails,
     // with the output's identity taken before the first copy and compared
-    // after the last (an output renamed away or replaced meanwhile is a
-    // failed copy). An implementation may run it elsewhere and let the user
-    // cancel it; this one runs it here and never cancels.
+    // with its path's after the last (an output renamed away or replaced
+    // meanwhile, even right after its creation, is a failed copy). An
+    // implementation may run it elsewhere and let the user cancel it; this
+    // one runs it here and never cancels.
     virtual CopyRun copyInputs(const std::vector<std::u16string> &paths,
                                const OutputStat &statOutput);
     // Runs the merge command's questions to the file system where the
@@ -46,8 +51,10 @@ protected:
     // The loop itself. `cancelled` is asked before each copy; `starting` is
     // told the 0-based index of each copy before it is made; `stopAsked`,
     // after a copy failed with the stop's code, tells whether the user asked
-    // for that stop. Where it is given, the output's size is also taken after
-    // each copy, so that a stopped copy tells whether it wrote anything.
+    // for that stop. The output's identity, and whether a stopped copy wrote
+    // any of its input, come from the engine where it tells them; otherwise
+    // from the output's path, whose size is then taken after each copy that
+    // may be stopped.
     static CopyRun copyEach(EngineCalls &engine, const std::vector<std::u16string> &paths,
                             const OutputStat &statOutput, const std::function<bool()> &cancelled,
                             const std::function<void(std::size_t)> &starting,

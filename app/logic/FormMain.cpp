@@ -66,9 +66,14 @@ std::u16string CountOfFiles(std::size_t count) {
 }
 
 // What the output holds once the user cancelled: the whole files, and part
-// of the next only where the output grew during the copy that was stopped.
+// of the next only where the stopped copy wrote some of that file's bytes.
+// A merge of one file is cancelled before that file is whole.
 std::u16string CancelMessage(const std::u16string &output, const CopyRun &run, std::size_t count) {
     std::u16string text = u"Merge cancelled: " + output + u" holds ";
+    if (count == 1) {
+        const bool part = run.end == CopyRun::End::Stopped && run.holdsPartOfNext;
+        return text + (part ? u"part of the file." : u"none of the file.");
+    }
     text += run.copied == 0
                 ? u"none of the " + CountOfFiles(count)
                 : u"the first " + DecimalText(run.copied) + u" of " + CountOfFiles(count);

@@ -4,6 +4,7 @@
 
 #include "pathtext/PathCodec.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <utility>
@@ -13,7 +14,8 @@ namespace {
 using OpenFunction = decltype(&::myCFileOpen);
 using CopyFunction = decltype(&::myCFileCopy);
 using CloseFunction = decltype(&::myCFileClose);
-using StopFunction = int16_t (*)();
+using StopFunction = decltype(&::myCFileStop);
+using OutputStateFunction = decltype(&::myCFileOutputState);
 
 // The path's own bytes, escapes and all; the copy lives for one call.
 QByteArray FileSystemName(const std::u16string &path) {
@@ -76,4 +78,27 @@ bool EngineLibrary::myCFileStop() {
     }
     reinterpret_cast<StopFunction>(stop_)();
     return true;
+}
+
+// Asked on the thread that makes the copies, which alone looks it up; the
+// library is loaded by the open before it.
+std::optional<OutputState> EngineLibrary::myCFileOutputState() {
+    if (handle_ == nullptr) {
+        return std::nullopt;
+    }
+    if (!outputStateLookedUp_) {
+        outputState_ = dlsym(handle_, "myCFileOutputState");
+        outputStateLookedUp_ = true;
+    }
+    if (outputState_ == nullptr) {
+        return std::nullopt;
+    }
+    RaveloxOutputState state{};
+    const int16_t result = reinterpret_cast<OutputStateFunction>(outputState_)(&state);
+    OutputState told;
+    told.lastCopyWroteInput = state.lastCopyWroteInput != 0;
+    if (result == RAVELOX_OK) {
+        told.file = PathStat{{state.device, state.inode}, static_cast<std::uint64_t>(state.size)};
+    }
+    return told;
 }

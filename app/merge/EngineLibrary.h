@@ -1,8 +1,9 @@
 // Binds the merge engine by its file name at run time. The library is loaded
 // by the first call that needs it and each function is looked up at its own
-// first call; both then stay for the rest of the run. The stop function is
-// optional: an engine without it cannot stop a copy part-way, and that is
-// no failure.
+// first call; both then stay for the rest of the run. The stop and the
+// output's state are optional: an engine without the stop cannot stop a copy
+// part-way, one without the state leaves the output to be asked by its path,
+// and neither is a failure.
 #pragma once
 
 #include "logic/EngineCalls.h"
@@ -24,6 +25,7 @@ public:
     int16_t myCFileCopy(const std::u16string &path) override;
     int16_t myCFileClose() override;
     bool myCFileStop() override;
+    std::optional<OutputState> myCFileOutputState() override;
 
     bool isLoaded() const { return handle_ != nullptr; }
 
@@ -38,4 +40,6 @@ private:
     void *close_ = nullptr;
     void *stop_ = nullptr;
     bool stopLookedUp_ = false;
+    void *outputState_ = nullptr;
+    bool outputStateLookedUp_ = false;
 };

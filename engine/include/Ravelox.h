@@ -4,10 +4,10 @@
  *
  * Call order: myCFileOpen once, myCFileCopy once per input, myCFileClose once.
  * Every result is 0 for success or a negative code whose tens digit names the
- * function (1 open, 2 copy, 3 close). The engine keeps one output per process
- * and is not thread-safe: calls must not overlap. On Linux the state also
- * holds a stop flag, and myCFileStop is the one call that may overlap the
- * others, from any thread.
+ * function (1 open, 2 copy, 3 close, 4 myCFileOutputState). The engine keeps
+ * one output per process and is not thread-safe: calls must not overlap. On
+ * Linux the state also holds a stop flag, and myCFileStop is the one call
+ * that may overlap the others, from any thread.
  *
  * The output. Each copy appends the separator block of the mode and then the
  * input's bytes, unchanged: in RAVELOX_MODE_FILE_NAME CR LF, thirty hyphens,
@@ -76,7 +76,8 @@
  * Windows. Built as Ravelox.dll for 32-bit Windows, the engine exports the
  * three functions as stdcall under their decorated names, _myCFileOpen@12,
  * _myCFileCopy@4 and _myCFileClose@0, and nothing else; it imports only
- * KERNEL32 and the C runtime. myCFileStop is Linux's alone.
+ * KERNEL32 and the C runtime. myCFileStop and myCFileOutputState are
+ * Linux's alone.
  */
 #ifndef RAVELOX_H
 #define RAVELOX_H
@@ -90,7 +91,7 @@
 #endif
 
 /* The engine exports these three functions and nothing else, and on Linux
- * myCFileStop as well. */
+ * myCFileStop and myCFileOutputState as well. */
 #if defined(RAVELOX_BUILDING_ENGINE) && defined(__GNUC__) && !defined(_WIN32)
 #define RAVELOX_API __attribute__((visibility("default")))
 #else
@@ -116,6 +117,9 @@ extern "C" {
 #define RAVELOX_ERR_COPY_SHORT_WRITE (-25)
 #define RAVELOX_ERR_COPY_STOPPED (-26) /* only after myCFileStop, on Linux */
 #define RAVELOX_ERR_CLOSE_NOT_OPENED (-31)
+#define RAVELOX_ERR_CLOSE_FAILED (-32)
+#define RAVELOX_ERR_STATE_NOT_OPEN (-41) /* Linux only */
+#define RAVELOX_ERR_STATE_UNKNOWN (-42)  /* Linux only */
 
 /* Creates the output file at path and makes it the target of the copies.
  * overwrite 0: fail if any file of that name exists; any other value: empty
@@ -150,16 +154,24 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
  * RAVELOX_ERR_COPY_WRITE, and so does a regular output that no name leads
  * to any more when the copy ends (unlinked, another file renamed over it,
  * its folder removed). A caller that must know that the output is still the
- * file under its path compares that path's identity after the open and
- * after the last copy.
+ * file under its path compares the identity that myCFileOutputState gives
+ * after the open (on Linux; the path's, elsewhere) with the path's after the
+ * last copy.
  * RAVELOX_ERR_COPY_STOPPED (Linux: myCFileStop was called since the open;
  * the output keeps what was written and is closed; a stop asked before the
  * copy writes nothing for this input, not even its separator block). */
 RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path);
 
 /* Closes the output if it is still open.
- * Results: RAVELOX_OK (also when nothing was left open),
- * RAVELOX_ERR_CLOSE_NOT_OPENED (no myCFileOpen since the library was loaded). */
+ * Results: RAVELOX_OK (also when nothing was left open, so the close after a
+ * failed or stopped copy, which closed the output itself, gives 0),
+ * RAVELOX_ERR_CLOSE_NOT_OPENED (no myCFileOpen since the library was loaded),
+ * RAVELOX_ERR_CLOSE_FAILED (the system's close of the output failed: a
+ * network or FUSE file system reports a late write error, such as EIO,
+ * ENOSPC or EDQUOT, only there, so the output may lack what was written; it
+ * is closed all the same, and the next close gives RAVELOX_OK). No fsync is
+ * made: like cat, the engine trusts the file system after a close that
+ * succeeded. */
 RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
 
 #if !defined(_WIN32)
@@ -175,6 +187,36 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void);
  * and the wait for a FIFO's writer or reader, do not see the flag; only the
  * end of the process ends them. */
 RAVELOX_API int16_t RAVELOX_CALL myCFileStop(void);
+
+/* What myCFileOutputState tells of the output. */
+struct RaveloxOutputState {
+    /* The open output as fstat of the engine's own descriptor shows it now:
+     * which file it is, the names that lead to it (0 once every one is
+     * gone), and its size (meaningful for a regular file only). All 0 when
+     * the result is not RAVELOX_OK. */
+    uint64_t device;
+    uint64_t inode;
+    uint64_t links;
+    int64_t size;
+    /* Nonzero when the last myCFileCopy that found an output open wrote at
+     * least one byte of its input's contents to it; a separator block alone
+     * does not count. 0 from each myCFileOpen until a copy does. Filled
+     * whatever the result, so that a copy that failed or was stopped, and
+     * so closed the output, can still be asked about. */
+    int32_t lastCopyWroteInput;
+};
+
+/* Tells the state of the output from the engine's descriptor, so that a
+ * caller needs no look at the output's path: the file that the open really
+ * made (even if its name was taken away at once), its size after a copy,
+ * and whether a copy that ended early wrote any of its input. Like the
+ * three functions, it must not overlap another call but myCFileStop.
+ * Results: RAVELOX_OK (an output is open; every field filled);
+ * RAVELOX_ERR_STATE_NOT_OPEN (no output is open: never opened, the open
+ * failed, or a close or a failed copy closed it);
+ * RAVELOX_ERR_STATE_UNKNOWN (an output is open, but the system cannot tell
+ * its state). state must not be null. */
+RAVELOX_API int16_t RAVELOX_CALL myCFileOutputState(struct RaveloxOutputState *state);
 #endif
 
 #ifdef __cplusplus

@@ -40,6 +40,7 @@ public:
 
     void countRead(size_t bytes) { read_ += static_cast<int64_t>(bytes); }
     void countWritten(size_t bytes) { written_ += static_cast<int64_t>(bytes); }
+    int64_t written() const { return written_; }
 
     bool watchesInput() const { return input_.regular; }
     bool watchesOutput() const { return output_.regular; }

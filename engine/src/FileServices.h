@@ -66,8 +66,10 @@ intptr_t readChunk(FileHandle input, void *buffer, size_t count);
 // Writes count bytes in one call: the number written, or -1 on failure.
 intptr_t writeBytes(FileHandle output, const void *bytes, size_t count);
 
-// Closes a file; there is nothing useful to do when that fails.
-void closeFile(FileHandle file);
+// Closes a file. False when the system reports that the close failed, as a
+// network or FUSE file system does with a write error it reports late; the
+// file is closed either way.
+bool closeFile(FileHandle file);
 
 } // namespace ravelox
 

@@ -1,6 +1,6 @@
 // The exported functions of the merge engine. The whole state is the output
-// file, the separator mode and the stop flag; nothing is allocated, and
-// loading the library runs none of this code.
+// file, the separator mode, the stop flag and what the last copy wrote;
+// nothing is allocated, and loading the library runs none of this code.
 #include "CopyWatch.h"
 #include "FileServices.h"
 
@@ -25,6 +25,11 @@ int32_t Mode = RAVELOX_MODE_NONE;
 // copy), so that a copy needs no look at it before it starts.
 FileState OutputState;
 
+// Whether the last copy that found an output open wrote any of its input's
+// bytes, so that a caller can tell a stopped copy that wrote only its
+// separator block from one that wrote part of its input.
+bool LastCopyWroteInput = false;
+
 // Set from any thread while a copy runs, so it is only ever touched through
 // atomic loads and stores, which need neither a lock nor a runtime library.
 int StopAsked = 0;
@@ -47,6 +52,8 @@ static_assert(sizeof kOpeningRule - 1 == 34 && sizeof kClosingRule - 1 == 36);
 
 // A failed copy closes both files; the output must then never be closed or
 // written again, since its descriptor number may soon belong to another file.
+// A failed close adds nothing to the copy's own failure, which the caller
+// reports.
 int16_t failCopy(FileHandle input, int16_t code) {
     ravelox::closeFile(input);
     ravelox::closeFile(Output);
@@ -123,6 +130,7 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileOpen(const char *path, int16_t mode, int
         ravelox::closeFile(Output);
     }
     Output = kClosed;
+    LastCopyWroteInput = false;
     FileHandle created;
     if (!ravelox::createOutput(path, overwrite != 0, &created, &OutputState)) {
         return RAVELOX_ERR_OPEN_CREATE;
@@ -136,6 +144,7 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
     if (Output < 0) {
         return RAVELOX_ERR_COPY_NOT_OPENED;
     }
+    LastCopyWroteInput = false;
     FileHandle input;
     FileState inputAtOpen;
     if (!ravelox::openInput(path, OutputState, &input, &inputAtOpen)) {
@@ -171,7 +180,9 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileCopy(const char *path) {
             return failCopy(input, RAVELOX_ERR_COPY_READ);
         }
         watch.countRead(static_cast<size_t>(got));
+        const int64_t writtenBefore = watch.written();
         result = writeWhole(buffer, static_cast<size_t>(got), watch);
+        LastCopyWroteInput = LastCopyWroteInput || watch.written() > writtenBefore;
         if (result != RAVELOX_OK) {
             return failCopy(input, result);
         }
@@ -182,16 +193,34 @@ RAVELOX_API int16_t RAVELOX_CALL myCFileClose(void) {
     if (Output == kUnopened) {
         return RAVELOX_ERR_CLOSE_NOT_OPENED;
     }
-    if (Output >= 0) {
-        ravelox::closeFile(Output);
-    }
+    // A file system may report a write error only at the close (NFS, SMB,
+    // FUSE); the output then lacks bytes the copies were told were written.
+    // Closed either way: the descriptor is gone, and the next close gives 0.
+    const bool closed = Output < 0 || ravelox::closeFile(Output);
     Output = kClosed;
-    return RAVELOX_OK;
+    return closed ? RAVELOX_OK : RAVELOX_ERR_CLOSE_FAILED;
 }
 
 #if !defined(_WIN32)
 RAVELOX_API int16_t RAVELOX_CALL myCFileStop(void) {
     setStopAsked(true);
+    return RAVELOX_OK;
+}
+
+RAVELOX_API int16_t RAVELOX_CALL myCFileOutputState(struct RaveloxOutputState *state) {
+    *state = RaveloxOutputState();
+    state->lastCopyWroteInput = LastCopyWroteInput ? 1 : 0;
+    if (Output < 0) {
+        return RAVELOX_ERR_STATE_NOT_OPEN;
+    }
+    FileState now;
+    if (!ravelox::stateOf(Output, &now)) {
+        return RAVELOX_ERR_STATE_UNKNOWN;
+    }
+    state->device = now.device;
+    state->inode = now.inode;
+    state->links = now.links;
+    state->size = now.size;
     return RAVELOX_OK;
 }
 #endif

@@ -210,8 +210,10 @@ intptr_t writeBytes(FileHandle output, const void *bytes, size_t count) {
     }
 }
 
-void closeFile(FileHandle file) {
-    close(static_cast<int>(file));
+// Never retried: Linux releases the descriptor even when close fails or is
+// interrupted, and the number may already belong to another file.
+bool closeFile(FileHandle file) {
+    return close(static_cast<int>(file)) == 0;
 }
 
 } // namespace ravelox

@@ -110,8 +110,8 @@ intptr_t writeBytes(FileHandle output, const void *bytes, size_t count) {
     return static_cast<intptr_t>(written);
 }
 
-void closeFile(FileHandle file) {
-    CloseHandle(handleOf(file));
+bool closeFile(FileHandle file) {
+    return CloseHandle(handleOf(file)) != 0;
 }
 
 } // namespace ravelox

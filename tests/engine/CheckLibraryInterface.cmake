@@ -1,6 +1,6 @@
-# Checks what libRavelox.so shows the world: exactly the three functions and
-# the stop function, and (unless told otherwise) no library but the C library
-# needed at run time.
+# Checks what libRavelox.so shows the world: exactly the three functions, the
+# stop function and the output's state, and (unless told otherwise) no
+# library but the C library needed at run time.
 #   cmake -DLIBRARY=... -DNM=... -DREADELF=... -DCHECK_NEEDED=ON|OFF -P CheckLibraryInterface.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
     OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
@@ -10,7 +10,7 @@ endif()
 string(REGEX MATCHALL "[^ \n]+\n" exported "${symbols}")
 list(TRANSFORM exported STRIP)
 list(SORT exported)
-if(NOT exported STREQUAL "myCFileClose;myCFileCopy;myCFileOpen;myCFileStop")
+if(NOT exported STREQUAL "myCFileClose;myCFileCopy;myCFileOpen;myCFileOutputState;myCFileStop")
     message(FATAL_ERROR "exported symbols are '${exported}'")
 endif()
 

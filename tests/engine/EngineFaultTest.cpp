@@ -45,10 +45,16 @@ struct FaultPlace {
     bool afterReads = false; // at the end of a copy, once its input was read
 };
 
+// The scenario's last step, after the open and the two copies.
+constexpr int kCloseStep = 3;
+
 // The code that a misbehaving call gives at the given place in the merge.
 int16_t expectedCode(const FaultPlace &place, Call call, Misbehaviour how, int error) {
-    if (how == Misbehaviour::Interrupt || call == Call::Close ||
-        (call == Call::Flock && error != EWOULDBLOCK)) {
+    if (call == Call::Close) {
+        // Only the output's own close can lose what was written.
+        return place.step == kCloseStep && place.onOutput ? RAVELOX_ERR_CLOSE_FAILED : 0;
+    }
+    if (how == Misbehaviour::Interrupt || (call == Call::Flock && error != EWOULDBLOCK)) {
         return 0; // retried, or not worth failing for
     }
     if (place.step == 0) {
@@ -108,6 +114,9 @@ private slots:
     void truncation();
     void callsOfOneCopy_data();
     void callsOfOneCopy();
+    void whatTheLastCopyWrote_data();
+    void whatTheLastCopyWrote();
+    void outputStateTheSystemCannotTell();
     void cleanup() { FileCallFaults::reset(); }
 };
 
@@ -437,6 +446,76 @@ void EngineFaultTest::callsOfOneCopy() {
         QCOMPARE(calls, expected);
         QCOMPARE(FileCallFaults::callsOn(Call::Fstat, outputFd), 1);
     }
+    QCOMPARE(myCFileClose(), 0);
+}
+
+void EngineFaultTest::whatTheLastCopyWrote_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("write"); // the write that misbehaves, from 1; 0: none
+    QTest::addColumn<Misbehaviour>("how");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("wroteInput");
+    const auto none = Misbehaviour::None;
+    QTest::newRow("a whole copy") << 2 << 3000 << 0 << none << 0 << true;
+    QTest::newRow("an empty input, its block alone") << 2 << 0 << 0 << none << 0 << false;
+    QTest::newRow("stopped after the separator block")
+        << 2 << 3000 << 1 << Misbehaviour::Stop << -26 << false;
+    QTest::newRow("stopped after the first chunk")
+        << 2 << 3000 << 2 << Misbehaviour::Stop << -26 << true;
+    QTest::newRow("stopped after the first chunk, no block")
+        << 0 << 3000 << 1 << Misbehaviour::Stop << -26 << true;
+    QTest::newRow("the block's write failed")
+        << 2 << 3000 << 1 << Misbehaviour::Fail << -24 << false;
+    QTest::newRow("the first chunk's write failed")
+        << 2 << 3000 << 2 << Misbehaviour::Fail << -24 << false;
+    QTest::newRow("the first chunk written short")
+        << 2 << 3000 << 2 << Misbehaviour::ShortWrite << -25 << true;
+}
+
+// Whether the last copy wrote any of its input's bytes, told also once a
+// failed or stopped copy closed the output; a separator block alone is none.
+void EngineFaultTest::whatTheLastCopyWrote() {
+    QFETCH(int, mode);
+    QFETCH(int, size);
+    QFETCH(int, write);
+    QFETCH(Misbehaviour, how);
+    QFETCH(int, code);
+    QFETCH(bool, wroteInput);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray earlier = files.writeFile("earlier.bin", "earlier");
+    const QByteArray input = files.writeFile("in.bin", MergeFixture::patternBytes(size));
+    QCOMPARE(myCFileOpen(output.constData(), static_cast<int16_t>(mode), 0), 0);
+    QCOMPARE(myCFileCopy(earlier.constData()), 0);
+
+    FileCallFaults::reset(Call::Write, write, how, ENOSPC);
+    QCOMPARE(watched([&] { return myCFileCopy(input.constData()); }), code);
+    RaveloxOutputState state;
+    QCOMPARE(myCFileOutputState(&state), code == 0 ? RAVELOX_OK : RAVELOX_ERR_STATE_NOT_OPEN);
+    QCOMPARE(state.lastCopyWroteInput != 0, wroteInput);
+    const qint64 written = MergeFixture::readFile(output).size();
+    QCOMPARE(static_cast<qint64>(state.size), code == 0 ? written : 0);
+    QCOMPARE(myCFileClose(), 0);
+    // The next open starts afresh.
+    QCOMPARE(myCFileOpen(output.constData(), 0, 1), 0);
+    QCOMPARE(myCFileOutputState(&state), RAVELOX_OK);
+    QCOMPARE(state.lastCopyWroteInput, 0);
+    QCOMPARE(myCFileClose(), 0);
+}
+
+// An output whose state the system cannot give is still open: the state
+// says so apart from an output that is closed, and the copies go on.
+void EngineFaultTest::outputStateTheSystemCannotTell() {
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    QCOMPARE(myCFileOpen(output.constData(), 0, 0), 0);
+    FileCallFaults::reset(Call::Fstat, 1, Misbehaviour::Fail, EIO);
+    RaveloxOutputState state;
+    QCOMPARE(watched([&] { return myCFileOutputState(&state); }), RAVELOX_ERR_STATE_UNKNOWN);
+    QVERIFY(FileCallFaults::fired());
+    QCOMPARE(state.inode, uint64_t{0});
+    QCOMPARE(myCFileCopy("/dev/null"), 0);
     QCOMPARE(myCFileClose(), 0);
 }
 

@@ -212,6 +212,8 @@ private slots:
     void outputChangedBetweenCopies();
     void outputGoneBetweenCopies_data();
     void outputGoneBetweenCopies();
+    void outputStateTellsTheFileWritten_data();
+    void outputStateTellsTheFileWritten();
 };
 
 void EngineInterferenceTest::changedDuringCopy_data() {
@@ -365,6 +367,62 @@ void EngineInterferenceTest::outputGoneBetweenCopies() {
     if (how == NameLoss::RenamedOver) {
         QCOMPARE(MergeFixture::readFile(output), QByteArray("another program's\n"));
     }
+}
+
+enum class NameChange { None, RenamedAway, ReplacedByAnother, Unlinked };
+
+void EngineInterferenceTest::outputStateTellsTheFileWritten_data() {
+    QTest::addColumn<NameChange>("change");
+    QTest::addColumn<uint64_t>("links");
+    QTest::newRow("kept under its name") << NameChange::None << uint64_t{1};
+    QTest::newRow("renamed away at once") << NameChange::RenamedAway << uint64_t{1};
+    QTest::newRow("another file in its place at once")
+        << NameChange::ReplacedByAnother << uint64_t{1};
+    QTest::newRow("unlinked at once") << NameChange::Unlinked << uint64_t{0};
+}
+
+// The output's state comes from the engine's own descriptor: the file that
+// the open made and the copy wrote, whatever another program did to its name
+// right after its creation.
+void EngineInterferenceTest::outputStateTellsTheFileWritten() {
+    QFETCH(NameChange, change);
+    QFETCH(uint64_t, links);
+    MergeFixture files;
+    const QByteArray output = files.path("out.mrg");
+    const QByteArray moved = files.path("moved.mrg");
+    const QByteArray input = files.writeFile("in.txt", "some input\n");
+    QCOMPARE(myCFileOpen(output.constData(), 2, 0), 0);
+    struct stat made {};
+    QVERIFY(stat(output.constData(), &made) == 0);
+    switch (change) {
+    case NameChange::None:
+        break;
+    case NameChange::RenamedAway:
+        QVERIFY(rename(output.constData(), moved.constData()) == 0);
+        break;
+    case NameChange::ReplacedByAnother:
+        QVERIFY(rename(output.constData(), moved.constData()) == 0);
+        files.writeFile("out.mrg", "another program's\n");
+        break;
+    case NameChange::Unlinked:
+        QVERIFY(unlink(output.constData()) == 0);
+        break;
+    }
+    RaveloxOutputState state;
+    QCOMPARE(myCFileOutputState(&state), RAVELOX_OK);
+    QCOMPARE(state.device, static_cast<uint64_t>(made.st_dev));
+    QCOMPARE(state.inode, static_cast<uint64_t>(made.st_ino));
+    QCOMPARE(state.links, links);
+    QCOMPARE(state.size, int64_t{0});
+    if (change != NameChange::Unlinked) {
+        QCOMPARE(myCFileCopy(input.constData()), 0);
+        QCOMPARE(myCFileOutputState(&state), RAVELOX_OK);
+        QCOMPARE(state.inode, static_cast<uint64_t>(made.st_ino));
+        QCOMPARE(state.size, int64_t{36 + 11});
+        QCOMPARE(state.lastCopyWroteInput, 1);
+    }
+    QCOMPARE(myCFileClose(), 0);
+    QCOMPARE(myCFileOutputState(&state), RAVELOX_ERR_STATE_NOT_OPEN);
 }
 
 QTEST_GUILESS_MAIN(EngineInterferenceTest)

@@ -1,5 +1,7 @@
 #include "FileCallFaults.h"
 
+#include "Ravelox.h"
+
 #include <QPair>
 
 #include <errno.h>
@@ -247,6 +249,9 @@ ssize_t __wrap_write(int fd, const void *bytes, size_t count) {
         return failWith(EINTR);
     case Misbehaviour::ShortWrite:
         count /= 2;
+        break;
+    case Misbehaviour::Stop:
+        myCFileStop();
         break;
     default:
         return failWith(FileCallFaults::error());

@@ -18,8 +18,10 @@ public:
                                       Call::Fcntl, Call::Ftruncate, Call::Read,
                                       Call::Write, Call::Close,     Call::Fstatfs};
     // Grow: before the chosen read, the bytes given to growBy are appended to
-    // the file given there, as by another program.
-    enum class Misbehaviour { None, Fail, Interrupt, ShortWrite, Grow };
+    // the file given there, as by another program. Stop: during the chosen
+    // write, which succeeds, myCFileStop is called, as by the user from
+    // another thread.
+    enum class Misbehaviour { None, Fail, Interrupt, ShortWrite, Grow, Stop };
 
     static constexpr int kEveryCall = -1;
 

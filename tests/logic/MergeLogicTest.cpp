@@ -173,6 +173,8 @@ private slots:
             << QStringList{"Error: Copy File"};
         QTest::newRow("last copy fails") << 0 << 3 << 0 << all << QStringList{"Error: Copy File"};
         QTest::newRow("close fails") << 0 << 0 << -31 << all << QStringList{"Error: Close File"};
+        QTest::newRow("the output's file system fails the close")
+            << 0 << 0 << -32 << all << QStringList{"Error: Close File"};
         QTest::newRow("copy and close fail")
             << 0 << 1 << -31 << QStringList{open, "copy /w/a", "close"}
             << QStringList{"Error: Copy File", "Error: Close File"};
@@ -258,56 +260,77 @@ private slots:
 
     // Only the engine's stop counts as the cancel's: any other failure is
     // told as it would be without the Cancel. A stopped copy holds part of its
-    // input only when the output grew during it. The close always follows.
+    // input only when it wrote some of that input's bytes: where the engine
+    // tells its output's state, as it says, not counting a separator block;
+    // otherwise when the output grew during it. The close always follows.
     void cancelTellsWhatTheOutputHolds_data() {
         QTest::addColumn<int>("inputs");
-        QTest::addColumn<int>("copy");       // the copy during which it happens
-        QTest::addColumn<int>("result");     // of that copy; 0: the stop's own -26
-        QTest::addColumn<bool>("cancelled"); // the user cancelled during it
-        QTest::addColumn<bool>("grew");      // the output grew during it
+        QTest::addColumn<int>("copy");         // the copy during which it happens
+        QTest::addColumn<int>("result");       // of that copy; 0: the stop's own -26
+        QTest::addColumn<bool>("cancelled");   // the user cancelled during it
+        QTest::addColumn<bool>("engineTells"); // the engine tells its output's state
+        QTest::addColumn<bool>("wroteInput");  // that copy wrote some of its input
         QTest::addColumn<QString>("message");
         const QString copyError = QStringLiteral("Error: Copy File");
-        QTest::newRow("stopped inside the second file")
-            << 3 << 2 << 0 << true << true
-            << "Merge cancelled: /w/out holds the first 1 of 3 files and part of file 2.";
-        QTest::newRow("stopped before the second file wrote anything")
-            << 3 << 2 << 0 << true << false
-            << "Merge cancelled: /w/out holds the first 1 of 3 files.";
-        QTest::newRow("stopped inside the first file")
-            << 3 << 1 << 0 << true << true
-            << "Merge cancelled: /w/out holds none of the 3 files and part of file 1.";
-        QTest::newRow("stopped before the first file wrote anything")
-            << 3 << 1 << 0 << true << false << "Merge cancelled: /w/out holds none of the 3 files.";
-        QTest::newRow("stopped in the only file")
-            << 1 << 1 << 0 << true << false << "Merge cancelled: /w/out holds none of the 1 file.";
-        QTest::newRow("stopped in the last of two")
-            << 2 << 2 << 0 << true << true
-            << "Merge cancelled: /w/out holds the first 1 of 2 files and part of file 2.";
+        for (const bool told : {false, true}) {
+            const char *by = told ? "told by the engine" : "seen at the path";
+            QTest::addRow("stopped inside the second file, %s", by)
+                << 3 << 2 << 0 << true << told << true
+                << "Merge cancelled: /w/out holds the first 1 of 3 files and part of file 2.";
+            QTest::addRow("stopped before the second file wrote anything, %s", by)
+                << 3 << 2 << 0 << true << told << false
+                << "Merge cancelled: /w/out holds the first 1 of 3 files.";
+            QTest::addRow("stopped inside the first file, %s", by)
+                << 3 << 1 << 0 << true << told << true
+                << "Merge cancelled: /w/out holds none of the 3 files and part of file 1.";
+            QTest::addRow("stopped before the first file wrote anything, %s", by)
+                << 3 << 1 << 0 << true << told << false
+                << "Merge cancelled: /w/out holds none of the 3 files.";
+            QTest::addRow("stopped before the only file wrote anything, %s", by)
+                << 1 << 1 << 0 << true << told << false
+                << "Merge cancelled: /w/out holds none of the file.";
+            QTest::addRow("stopped inside the only file, %s", by)
+                << 1 << 1 << 0 << true << told << true
+                << "Merge cancelled: /w/out holds part of the file.";
+            QTest::addRow("stopped in the last of two, %s", by)
+                << 2 << 2 << 0 << true << told << true
+                << "Merge cancelled: /w/out holds the first 1 of 2 files and part of file 2.";
+        }
         for (const int code : {-21, -22, -23, -24, -25}) {
             QTest::addRow("%d beside a Cancel", code)
-                << 3 << 2 << code << true << true << copyError;
+                << 3 << 2 << code << true << false << true << copyError;
             QTest::addRow("%d without a Cancel", code)
-                << 3 << 2 << code << false << true << copyError;
+                << 3 << 2 << code << false << false << true << copyError;
         }
-        QTest::newRow("-26 that nobody asked for") << 3 << 2 << -26 << false << true << copyError;
+        QTest::newRow("-26 that nobody asked for")
+            << 3 << 2 << -26 << false << false << true << copyError;
     }
     void cancelTellsWhatTheOutputHolds() {
         QFETCH(int, inputs);
         QFETCH(int, copy);
         QFETCH(int, result);
         QFETCH(bool, cancelled);
-        QFETCH(bool, grew);
+        QFETCH(bool, engineTells);
+        QFETCH(bool, wroteInput);
         QFETCH(QString, message);
         const QStringList all{"/w/a", "/w/b", "/w/c"};
         setList(all.first(inputs), "/w/out");
         std::uint64_t size = 0;
         w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, size});
-        // Each copy adds to the output; the one in question only if it grew.
+        // Each copy adds to the output. The one in question adds nothing when
+        // it wrote none of its input, as far as the path shows; where the
+        // engine tells, it wrote its separator block.
         w->engine.setOnCopy([&](int number) {
-            if (number != copy || grew) {
+            if (number != copy || wroteInput || engineTells) {
                 w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, size += 100});
             }
         });
+        if (engineTells) {
+            w->engine.tellOutputState(PathStat{{1, 1}, 0});
+            if (!wroteInput) {
+                w->engine.copyWritesNoInput(copy);
+            }
+        }
         if (cancelled) {
             w->engine.stopDuringCopy(copy);
         }
@@ -324,31 +347,61 @@ private slots:
         QCOMPARE(callTexts(w->engine),
                  QStringList{"open /w/out 0 0"} + copies + QStringList{"close"});
         QCOMPARE(toQt(w->platform.messages()), QStringList{message});
+        if (engineTells) {
+            // No copy needed a look at the output's path.
+            QCOMPARE(w->platform.pathStatCalls(), 0);
+        }
     }
 
-    // The output's path is asked once after the open and once after the
-    // last copy (and, since the copies can be stopped, after each one): an
-    // output renamed away or replaced meanwhile is a failed copy.
+    // An output renamed away or replaced during the merge is a failed copy.
+    // Its identity comes from the engine where it tells it, so that one
+    // renamed away right after its creation is known too, and its path is
+    // then asked once, after the last copy; otherwise the path is asked
+    // after the open and after the last copy (and, since the copies can be
+    // stopped, after each one).
     void outputKeptUnderItsName_data() {
-        QTest::addColumn<QString>("afterTheCopies"); // "": no file there
+        QTest::addColumn<bool>("engineTells");
+        QTest::addColumn<QString>("atTheOpen");      // "": no file at the path
+        QTest::addColumn<QString>("afterTheCopies"); // "": no file at the path
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("kept, grown") << "1:1" << QStringList();
-        QTest::newRow("renamed away") << "" << QStringList{"Error: Copy File"};
-        QTest::newRow("another file in its place") << "1:2" << QStringList{"Error: Copy File"};
-        QTest::newRow("the same inode on another device")
-            << "2:1" << QStringList{"Error: Copy File"};
+        QTest::addColumn<int>("pathStats");
+        const QStringList copyError{"Error: Copy File"};
+        for (const bool told : {false, true}) {
+            const char *by = told ? "told by the engine" : "seen at the path";
+            const int looks = told ? 1 : 3;
+            QTest::addRow("kept, grown, %s", by) << told << "1:1"
+                                                 << "1:1" << QStringList() << looks;
+            QTest::addRow("renamed away, %s", by) << told << "1:1"
+                                                  << "" << copyError << looks;
+            QTest::addRow("another file in its place, %s", by) << told << "1:1"
+                                                               << "1:2" << copyError << looks;
+            QTest::addRow("the same inode on another device, %s", by)
+                << told << "1:1"
+                << "2:1" << copyError << looks;
+        }
+        QTest::newRow("renamed away right after its creation") << true << ""
+                                                               << "" << copyError << 1;
+        QTest::newRow("replaced right after its creation") << true << "1:2"
+                                                           << "1:2" << copyError << 1;
     }
     void outputKeptUnderItsName() {
+        QFETCH(bool, engineTells);
+        QFETCH(QString, atTheOpen);
         QFETCH(QString, afterTheCopies);
         QFETCH(QStringList, messages);
+        QFETCH(int, pathStats);
+        const auto statAs = [](const QString &identity) {
+            return identity.isEmpty() ? std::nullopt
+                                      : std::optional(PathStat{identityOf(identity), 50});
+        };
         setList({"/w/a", "/w/b"}, "/w/out");
-        w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, 0});
+        if (engineTells) {
+            w->engine.tellOutputState(PathStat{{1, 1}, 0});
+        }
+        w->platform.setPathStat(u"/w/out", statAs(atTheOpen));
         w->engine.setOnCopy([&](int number) {
             if (number == 2) {
-                w->platform.setPathStat(
-                    u"/w/out", afterTheCopies.isEmpty()
-                                   ? std::nullopt
-                                   : std::optional(PathStat{identityOf(afterTheCopies), 50}));
+                w->platform.setPathStat(u"/w/out", statAs(afterTheCopies));
             }
         });
 
@@ -357,11 +410,12 @@ private slots:
         QCOMPARE(callTexts(w->engine),
                  (QStringList{"open /w/out 0 0", "copy /w/a", "copy /w/b", "close"}));
         QCOMPARE(toQt(w->platform.messages()), messages);
-        QCOMPARE(w->platform.pathStatCalls(), 3);
+        QCOMPARE(w->platform.pathStatCalls(), pathStats);
     }
 
-    // A path that stat cannot answer after the open gives nothing to
-    // compare: the merge is told as the engine's results say.
+    // A path that stat cannot answer after the open, with an engine that
+    // does not tell its output's state, gives nothing to compare: the merge
+    // is told as the engine's results say.
     void outputWithoutAnIdentity() {
         setList({"/w/a"}, "/w/out");
         w->form.CmdGo_Click();

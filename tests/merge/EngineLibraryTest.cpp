@@ -1,13 +1,16 @@
 // Binding the engine: a library or a function that cannot be found is told
 // to the failure callback with the loader's own words; only the stop
-// function may be missing.
+// function and the output's state may be missing.
 #include "merge/EngineLibrary.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
 #include <stdexcept>
+#include <sys/stat.h>
 
 class EngineLibraryTest : public QObject {
     Q_OBJECT
@@ -15,8 +18,8 @@ class EngineLibraryTest : public QObject {
 private slots:
     void reportsWhatCannotBeBound_data();
     void reportsWhatCannotBeBound();
-    void stopIsBoundWhereTheEngineHasIt_data();
-    void stopIsBoundWhereTheEngineHasIt();
+    void optionalFunctionsAreBoundWhereTheEngineHasThem_data();
+    void optionalFunctionsAreBoundWhereTheEngineHasThem();
 };
 
 void EngineLibraryTest::reportsWhatCannotBeBound_data() {
@@ -68,14 +71,14 @@ void EngineLibraryTest::reportsWhatCannotBeBound() {
     QCOMPARE(engine.isLoaded(), loaded);
 }
 
-void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt_data() {
+void EngineLibraryTest::optionalFunctionsAreBoundWhereTheEngineHasThem_data() {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("stops");
+    QTest::addColumn<bool>("stops"); // and tells its output's state
     QTest::newRow("the engine") << EngineLibrary::kFileName << true;
-    QTest::newRow("an engine without the stop") << "libRaveloxWithoutStop.so" << false;
+    QTest::newRow("an engine without them") << "libRaveloxWithoutStop.so" << false;
 }
 
-void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt() {
+void EngineLibraryTest::optionalFunctionsAreBoundWhereTheEngineHasThem() {
     QFETCH(QString, fileName);
     QFETCH(bool, stops);
     QTemporaryDir dir;
@@ -84,12 +87,26 @@ void EngineLibraryTest::stopIsBoundWhereTheEngineHasIt() {
     EngineLibrary engine = bindingThatReports(fileName, reports);
     // Before the first open nothing is loaded, and nothing runs to stop.
     QVERIFY(!engine.myCFileStop());
+    QVERIFY(!engine.myCFileOutputState());
     QVERIFY(!engine.isLoaded());
 
-    const std::u16string output = QDir(dir.path()).filePath("out").toStdU16String();
-    QCOMPARE(engine.myCFileOpen(output, SeparatorMode::None, 0), int16_t{0});
+    const QString output = QDir(dir.path()).filePath("out");
+    QCOMPARE(engine.myCFileOpen(output.toStdU16String(), SeparatorMode::None, 0), int16_t{0});
+    const std::optional<OutputState> state = engine.myCFileOutputState();
+    QCOMPARE(state.has_value(), stops);
+    if (state) {
+        struct stat made {};
+        QVERIFY(stat(QFile::encodeName(output).constData(), &made) == 0);
+        QVERIFY(state->file);
+        QVERIFY(state->file->file == (FileIdentity{static_cast<std::uint64_t>(made.st_dev),
+                                                   static_cast<std::uint64_t>(made.st_ino)}));
+        QVERIFY(!state->lastCopyWroteInput);
+    }
     QCOMPARE(engine.myCFileStop(), stops);
     QCOMPARE(engine.myCFileClose(), int16_t{0});
+    if (stops) {
+        QVERIFY(!engine.myCFileOutputState()->file);
+    }
     QCOMPARE(reports, QStringList());
 }
 

@@ -18,6 +18,8 @@ std::vector<std::u16string> FakeEngine::copiedPaths() const {
 int16_t FakeEngine::myCFileOpen(const std::u16string &path, SeparatorMode mode, int16_t overwrite) {
     calls_.push_back({Call::Kind::Open, path, engineValue(mode), overwrite});
     stopAsked_ = false;
+    outputOpen_ = openResult_ == 0;
+    lastCopyWroteInput_ = false;
     return openResult_;
 }
 
@@ -27,6 +29,15 @@ int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
     if (onCopy_) {
         onCopy_(copies_);
     }
+    const int16_t result = copyResult();
+    // As the engine's: a copy that cannot open its input writes nothing and
+    // leaves the output open; every other failure closes it.
+    lastCopyWroteInput_ = (result == 0 || result == -26) && copies_ != noInputCopy_;
+    outputOpen_ = outputOpen_ && (result == 0 || result == -21 || result == -22);
+    return result;
+}
+
+int16_t FakeEngine::copyResult() {
     if (copies_ == failingCopy_) {
         stopAsked_ = stopAsked_ || copies_ == stoppingCopy_;
         return failingCopyResult_;
@@ -40,6 +51,7 @@ int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
 
 int16_t FakeEngine::myCFileClose() {
     calls_.push_back({Call::Kind::Close, {}, 0, 0});
+    outputOpen_ = false;
     if (onClose_) {
         onClose_();
     }
@@ -60,4 +72,16 @@ CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
         *this, paths, statOutput,
         [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); }, {},
         [this] { return stopAsked_; });
+}
+
+std::optional<OutputState> FakeEngine::myCFileOutputState() {
+    if (!toldFile_) {
+        return std::nullopt;
+    }
+    OutputState state;
+    if (outputOpen_) {
+        state.file = toldFile_;
+    }
+    state.lastCopyWroteInput = lastCopyWroteInput_;
+    return state;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,14 @@ public:
     bool examining() const { return examining_; }
     // Runs when the close is called, before it returns.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+    // From now on the engine tells its output's state, as the real one does:
+    // `file` while an output is open, and whether the last copy wrote any of
+    // its input: every copy that succeeds or is stopped does, unless told
+    // otherwise below.
+    void tellOutputState(PathStat file) { toldFile_ = file; }
+    // The copy with this 1-based call number writes none of its input (a
+    // stop after its separator block).
+    void copyWritesNoInput(int callNumber) { noInputCopy_ = callNumber; }
 
     const std::vector<Call> &calls() const { return calls_; }
     // The paths of the copy calls, in order.
@@ -53,8 +62,11 @@ public:
     CopyRun copyInputs(const std::vector<std::u16string> &paths,
                        const OutputStat &statOutput) override;
     bool examineFiles(const std::function<void()> &questions) override;
+    std::optional<OutputState> myCFileOutputState() override;
 
 private:
+    int16_t copyResult();
+
     bool cancelCheck_ = false;
     int examinations_ = 0;
     bool examining_ = false;
@@ -66,6 +78,10 @@ private:
     int cancelAfter_ = -1;
     int stoppingCopy_ = 0;
     bool stopAsked_ = false;
+    std::optional<PathStat> toldFile_;
+    int noInputCopy_ = 0;
+    bool outputOpen_ = false;
+    bool lastCopyWroteInput_ = false;
     std::function<void()> onClose_;
     std::function<void(int)> onCopy_;
     std::vector<Call> calls_;
