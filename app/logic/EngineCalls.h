@@ -32,13 +32,9 @@ public:
     // the engine cannot tell (then only the output's path can).
     virtual std::optional<OutputState> myCFileOutputState() { return std::nullopt; }
 
-    // The merge's whole copy loop as one operation, right after a successful
-    // open: myCFileCopy for each path in order, up to the first that fails,
-    // with the output's identity taken before the first copy and compared
-    // with its path's after the last (an output renamed away or replaced
-    // meanwhile, even right after its creation, is a failed copy). An
-    // implementation may run it elsewhere and let the user cancel it; this
-    // one runs it here and never cancels.
+    // The merge's whole copy loop (CopyLoop) as one operation, right after a
+    // successful open. An implementation may run it elsewhere and let the
+    // user cancel it; this one runs it here and never cancels.
     virtual CopyRun copyInputs(const std::vector<std::u16string> &paths,
                                const OutputStat &statOutput);
     // Runs the merge command's questions to the file system where the
@@ -46,17 +42,4 @@ public:
     // the window up no more than a copy would. False when the user cancelled
     // meanwhile. This one runs them here.
     virtual bool examineFiles(const std::function<void()> &questions);
-
-protected:
-    // The loop itself. `cancelled` is asked before each copy; `starting` is
-    // told the 0-based index of each copy before it is made; `stopAsked`,
-    // after a copy failed with the stop's code, tells whether the user asked
-    // for that stop. The output's identity, and whether a stopped copy wrote
-    // any of its input, come from the engine where it tells them; otherwise
-    // from the output's path, whose size is then taken after each copy that
-    // may be stopped.
-    static CopyRun copyEach(EngineCalls &engine, const std::vector<std::u16string> &paths,
-                            const OutputStat &statOutput, const std::function<bool()> &cancelled,
-                            const std::function<void(std::size_t)> &starting,
-                            const std::function<bool()> &stopAsked = {});
 };

@@ -1,5 +1,7 @@
 #include "merge/BackgroundMergeEngine.h"
 
+#include "logic/CopyLoop.h"
+
 #include "waiting/ProgramEnd.h"
 
 #include <cassert>
@@ -35,10 +37,12 @@ CopyRun BackgroundMergeEngine::copyInputs(const std::vector<std::u16string> &pat
     CopyRun result;
     MergeProgress &progress = *progress_;
     run(MergeProgress::Step::Copying, &paths, [&] {
-        result = copyEach(
-            engine_, paths, statOutput, [&progress] { return progress.cancelled(); },
-            [&progress](std::size_t index) { progress.copyStarting(index); },
-            [&progress] { return progress.stopAsked(); });
+        result = CopyLoop::run(
+            engine_, paths,
+            {.statOutput = statOutput,
+             .cancelled = [&progress] { return progress.cancelled(); },
+             .starting = [&progress](std::size_t index) { progress.copyStarting(index); },
+             .stopAsked = [&progress] { return progress.stopAsked(); }});
     });
     return result;
 }

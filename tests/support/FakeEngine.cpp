@@ -1,5 +1,8 @@
 #include "FakeEngine.h"
 
+#include "Ravelox.h"
+#include "logic/CopyLoop.h"
+
 void FakeEngine::failCopy(int callNumber, int16_t result) {
     failingCopy_ = callNumber;
     failingCopyResult_ = result;
@@ -32,7 +35,8 @@ int16_t FakeEngine::myCFileCopy(const std::u16string &path) {
     const int16_t result = copyResult();
     // As the engine's: a copy that cannot open its input writes nothing and
     // leaves the output open; every other failure closes it.
-    lastCopyWroteInput_ = (result == 0 || result == -26) && copies_ != noInputCopy_;
+    lastCopyWroteInput_ =
+        (result == 0 || result == RAVELOX_ERR_COPY_STOPPED) && copies_ != noInputCopy_;
     outputOpen_ = outputOpen_ && (result == 0 || result == -21 || result == -22);
     return result;
 }
@@ -44,7 +48,7 @@ int16_t FakeEngine::copyResult() {
     }
     if (copies_ == stoppingCopy_) {
         stopAsked_ = true;
-        return -26;
+        return RAVELOX_ERR_COPY_STOPPED;
     }
     return 0;
 }
@@ -68,10 +72,12 @@ bool FakeEngine::examineFiles(const std::function<void()> &questions) {
 
 CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
                                const OutputStat &statOutput) {
-    return copyEach(
-        *this, paths, statOutput,
-        [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); }, {},
-        [this] { return stopAsked_; });
+    return CopyLoop::run(
+        *this, paths,
+        {.statOutput = statOutput,
+         .cancelled =
+             [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); },
+         .stopAsked = [this] { return stopAsked_; }});
 }
 
 std::optional<OutputState> FakeEngine::myCFileOutputState() {

@@ -31,7 +31,7 @@ public:
     // The user cancels once this many copies have been made.
     void cancelAfterCopies(int copies) { cancelAfter_ = copies; }
     // The user cancels during the copy with this 1-based call number, which
-    // the stop ends with -26 unless failCopy() gives that copy another result.
+    // the stop ends with RAVELOX_ERR_COPY_STOPPED unless failCopy() gives that copy another result.
     void stopDuringCopy(int callNumber) { stoppingCopy_ = callNumber; }
     // Runs inside each copy, told its 1-based call number (another program
     // acting on the files meanwhile).
