@@ -54,8 +54,10 @@ std::optional<QString> RoomCheck::finding(const QString &outputPath,
     if (::statvfs(folder.constData(), &vfs) != 0 || vfs.f_blocks == 0) {
         return std::nullopt;
     }
-    const std::uint64_t room = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize + *freed;
-    if (written <= room) {
+    // A replaced output gives its blocks back before the merge writes.
+    const std::uint64_t needed = written > *freed ? written - *freed : 0;
+    const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    if (needed <= free) {
         return std::nullopt;
     }
     const QByteArray real = realFolder(folder);
@@ -64,15 +66,20 @@ std::optional<QString> RoomCheck::finding(const QString &outputPath,
         MountTable::parse(mounts.open(QIODevice::ReadOnly) ? mounts.readAll() : QByteArray());
     const MountTable::Mount *mount = table.mountOf(real);
     const QString mountPoint = PathCodec::decode(mount != nullptr ? mount->mountPoint : real);
-    const std::uint64_t free = room - *freed;
-    // Two sizes that round alike would read as room enough.
-    int decimals = 1;
-    while (decimals < 3 && fileManagerSize(written, decimals) == fileManagerSize(free, decimals)) {
-        ++decimals;
+    // Two sizes that round alike would read as room enough: more digits
+    // then, and at last the bytes.
+    QString neededText = fileManagerSize(needed);
+    QString freeText = fileManagerSize(free);
+    for (int decimals = 2; neededText == freeText && decimals <= 3; ++decimals) {
+        neededText = fileManagerSize(needed, decimals);
+        freeText = fileManagerSize(free, decimals);
+    }
+    if (neededText == freeText) {
+        neededText = QStringLiteral("%1 bytes").arg(needed);
+        freeText = QStringLiteral("%1 bytes").arg(free);
     }
     return QStringLiteral("The merge writes %1; %2 is free on %3.")
-        .arg(fileManagerSize(written, decimals), fileManagerSize(free, decimals),
-             PathCodec::displayText(mountPoint));
+        .arg(neededText, freeText, PathCodec::displayText(mountPoint));
 }
 
 QString RoomCheck::fileManagerSize(std::uint64_t bytes, int decimals) {

@@ -12,12 +12,13 @@
 
 class RoomCheck {
 public:
-    // What the merge writes beside the output: each input's size (none where
-    // it cannot be known: a FIFO, a device) and the separator blocks' bytes.
-    // A finding only when that is known, the output's file system says how
-    // much room it has and has too little; none where the output exists and
-    // may not be replaced, for its open fails first. It names the mount
-    // point that /proc/self/mountinfo gives the output's folder.
+    // What the merge writes, less what replacing the output gives back, set
+    // beside the room on the output's file system: inputSizes holds each
+    // input's size (none where it cannot be known: a FIFO, a device),
+    // separatorBytes the separator blocks'. A finding only where all of that
+    // is known, the file system tells its room and has too little; none where
+    // the output exists and may not be replaced, for its open fails first.
+    // It names the mount point that /proc/self/mountinfo gives the folder.
     static std::optional<QString> finding(const QString &outputPath,
                                           const QList<std::optional<std::uint64_t>> &inputSizes,
                                           std::uint64_t separatorBytes, bool overwrite);
