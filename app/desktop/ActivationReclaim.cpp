@@ -1,7 +1,7 @@
-#include "ActivationReclaim.h"
+#include "desktop/ActivationReclaim.h"
 
-#include "WindowActivation.h"
-#include "XcbAtom.h"
+#include "desktop/WindowActivation.h"
+#include "desktop/XcbAtom.h"
 
 #include <QApplication>
 #include <QCoreApplication>

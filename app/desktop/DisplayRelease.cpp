@@ -1,4 +1,4 @@
-#include "DisplayRelease.h"
+#include "desktop/DisplayRelease.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,7 +1,7 @@
-#include "FocusReturn.h"
+#include "desktop/FocusReturn.h"
 
-#include "ActivationReclaim.h"
-#include "WindowActivation.h"
+#include "desktop/ActivationReclaim.h"
+#include "desktop/WindowActivation.h"
 
 #include <QEvent>
 #include <QWidget>

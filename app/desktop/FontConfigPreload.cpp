@@ -1,4 +1,4 @@
-#include "FontConfigPreload.h"
+#include "desktop/FontConfigPreload.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "NetWmState.h"
+#include "desktop/NetWmState.h"
 
 namespace NetWmState {
 

@@ -1,7 +1,7 @@
-#include "TaskBarHint.h"
+#include "desktop/TaskBarHint.h"
 
-#include "NetWmState.h"
-#include "XcbAtom.h"
+#include "desktop/NetWmState.h"
+#include "desktop/XcbAtom.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "UserInputTime.h"
+#include "desktop/UserInputTime.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "WindowActivation.h"
+#include "desktop/WindowActivation.h"
 
-#include "NetWmState.h"
-#include "UserInputTime.h"
-#include "XcbAtom.h"
+#include "desktop/NetWmState.h"
+#include "desktop/UserInputTime.h"
+#include "desktop/XcbAtom.h"
 
 #include <QGuiApplication>
 #include <QWidget>

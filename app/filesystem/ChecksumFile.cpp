@@ -1,7 +1,7 @@
-#include "ChecksumFile.h"
+#include "filesystem/ChecksumFile.h"
 
-#include "FileHead.h"
-#include "PathCodec.h"
+#include "filesystem/FileHead.h"
+#include "pathtext/PathCodec.h"
 
 #include <QDir>
 

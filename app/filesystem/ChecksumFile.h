@@ -7,7 +7,7 @@
 // writes as many digits as SHA-512.
 #pragma once
 
-#include "DigestAlgorithm.h"
+#include "filesystem/DigestAlgorithm.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

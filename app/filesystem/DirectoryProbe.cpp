@@ -1,6 +1,6 @@
-#include "DirectoryProbe.h"
+#include "filesystem/DirectoryProbe.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -12,7 +12,7 @@
 // failure of the stat that it costs anyway.
 #pragma once
 
-#include "DirectoryTest.h"
+#include "logic/DirectoryTest.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "FileHead.h"
+#include "filesystem/FileHead.h"
 
 #include <cerrno>
 #include <fcntl.h>

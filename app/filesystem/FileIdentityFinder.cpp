@@ -1,4 +1,4 @@
-#include "FileIdentityFinder.h"
+#include "filesystem/FileIdentityFinder.h"
 
 #include <algorithm>
 #include <cerrno>

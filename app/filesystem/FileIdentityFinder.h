@@ -6,8 +6,8 @@
 // thread.
 #pragma once
 
-#include "FileIdentities.h"
-#include "MountTable.h"
+#include "filesystem/MountTable.h"
+#include "logic/FileIdentities.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "MountTable.h"
+#include "filesystem/MountTable.h"
 
 #include <sys/sysmacros.h>
 

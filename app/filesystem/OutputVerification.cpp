@@ -1,7 +1,7 @@
-#include "OutputVerification.h"
+#include "filesystem/OutputVerification.h"
 
-#include "PathCodec.h"
-#include "RunningDigest.h"
+#include "filesystem/RunningDigest.h"
+#include "pathtext/PathCodec.h"
 
 #include <cerrno>
 #include <fcntl.h>

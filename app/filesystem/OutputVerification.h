@@ -3,8 +3,8 @@
 // a worker, with its progress told and a stop asked for between blocks.
 #pragma once
 
-#include "ChecksumFile.h"
-#include "DigestAlgorithm.h"
+#include "filesystem/ChecksumFile.h"
+#include "filesystem/DigestAlgorithm.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PathTidier.h"
+#include "filesystem/PathTidier.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "RoomCheck.h"
+#include "filesystem/RoomCheck.h"
 
-#include "MountTable.h"
-#include "PathCodec.h"
+#include "filesystem/MountTable.h"
+#include "pathtext/PathCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "RunningDigest.h"
+#include "filesystem/RunningDigest.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>

@@ -3,7 +3,7 @@
 // instructions) and zlib's CRC32.
 #pragma once
 
-#include "DigestAlgorithm.h"
+#include "filesystem/DigestAlgorithm.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "WholeFileFormat.h"
+#include "filesystem/WholeFileFormat.h"
 
-#include "FileHead.h"
-#include "PathCodec.h"
+#include "filesystem/FileHead.h"
+#include "pathtext/PathCodec.h"
 
 #include <array>
 

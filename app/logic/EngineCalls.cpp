@@ -1,4 +1,4 @@
-#include "EngineCalls.h"
+#include "logic/EngineCalls.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the controls hold them, results as the engine gives them.
 #pragma once
 
-#include "CopyRun.h"
-#include "PathStat.h"
-#include "SeparatorMode.h"
+#include "logic/CopyRun.h"
+#include "logic/PathStat.h"
+#include "logic/SeparatorMode.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "FileIdentities.h"
+#include "logic/FileIdentities.h"
 
 #include <algorithm>
 

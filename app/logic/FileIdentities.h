@@ -4,7 +4,7 @@
 // shows the disk's; xino even renumbers its inode.
 #pragma once
 
-#include "FileIdentity.h"
+#include "logic/FileIdentity.h"
 
 #include <cstdint>
 #include <optional>

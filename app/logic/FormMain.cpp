@@ -1,7 +1,7 @@
-#include "FormMain.h"
+#include "logic/FormMain.h"
 
-#include "Module1.h"
-#include "OrdinalSort.h"
+#include "logic/Module1.h"
+#include "logic/OrdinalSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,8 @@
 namespace {
 
 const std::u16string kListFullMessage = u"The list holds at most 32767 files.";
+// Both ways the merge finds the output among the inputs say the same.
+const std::u16string kInputFileIsOutputFile = u"Error: Input File = Output File";
 
 // Half to the even neighbour, kept inside the 16-bit range.
 int16_t RoundToInt16(double value) {
@@ -205,7 +207,7 @@ void FormMain::ArrangeAfterDeferredResize() {
 
 void FormMain::MergeInputs() {
     if (OutputTextIsAnInput()) {
-        platform_.messageBox(u"Error: Input File = Output File");
+        platform_.messageBox(kInputFileIsOutputFile);
         return;
     }
     // The list cannot change while the engine works: its texts are read once
@@ -218,7 +220,7 @@ void FormMain::MergeInputs() {
         return;
     }
     if (*outputIsAnInput) {
-        platform_.messageBox(u"Error: Input File = Output File");
+        platform_.messageBox(kInputFileIsOutputFile);
         return;
     }
     const SeparatorMode mode = separatorModeAt(platform_.comboPosition());

@@ -33,9 +33,9 @@
 // engine.
 #pragma once
 
-#include "EngineCalls.h"
-#include "MergeGuard.h"
-#include "PlatformOperations.h"
+#include "logic/EngineCalls.h"
+#include "logic/MergeGuard.h"
+#include "logic/PlatformOperations.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Module1.h"
+#include "logic/Module1.h"
 
 namespace Module1 {
 namespace {

@@ -1,4 +1,4 @@
-#include "OrdinalSort.h"
+#include "logic/OrdinalSort.h"
 
 #include <algorithm>
 #include <array>

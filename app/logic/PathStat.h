@@ -1,7 +1,7 @@
 // What stat says of a path: the file that it leads to, and that file's size.
 #pragma once
 
-#include "FileIdentity.h"
+#include "logic/FileIdentity.h"
 
 #include <cstdint>
 

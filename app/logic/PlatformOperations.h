@@ -3,9 +3,9 @@
 // Sizes are in twips (15 to a device-independent pixel), as floating point.
 #pragma once
 
-#include "DirectoryTest.h"
-#include "FileIdentities.h"
-#include "PathStat.h"
+#include "logic/DirectoryTest.h"
+#include "logic/FileIdentities.h"
+#include "logic/PathStat.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -82,21 +82,13 @@ public:
     virtual void setButtonEnabled(CommandButton button, bool enabled) = 0;
 
     // The file system. What is known of the mounts holds for one command.
-    virtual DirectoryTest directoryTest(const std::u16string &path) = 0;
     // The directory tests of paths[first] onwards, in their order, asked as
     // one batch, so that the platform can answer many paths of one folder
     // at once and away from the user-interface thread. The answers hold
     // until the caller shows a box. Fewer answers than paths: the user chose
     // not to wait for the rest.
     virtual std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
-                                                      std::size_t first) {
-        std::vector<DirectoryTest> answers;
-        answers.reserve(paths.size() - std::min(first, paths.size()));
-        for (std::size_t i = first; i < paths.size(); ++i) {
-            answers.push_back(directoryTest(paths[i]));
-        }
-        return answers;
-    }
+                                                      std::size_t first) = 0;
     // One answer for each path, from one look at the mounts; a path that
     // cannot be examined has no identity. Safe on any thread: it touches no
     // control and keeps nothing between calls.

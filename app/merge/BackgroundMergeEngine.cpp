@@ -1,6 +1,6 @@
-#include "BackgroundMergeEngine.h"
+#include "merge/BackgroundMergeEngine.h"
 
-#include "ProgramEnd.h"
+#include "waiting/ProgramEnd.h"
 
 #include <cassert>
 
@@ -9,17 +9,9 @@ BackgroundMergeEngine::BackgroundMergeEngine(EngineCalls &engine) : engine_(engi
 BackgroundMergeEngine::~BackgroundMergeEngine() = default;
 
 void BackgroundMergeEngine::showOver(QWidget &window) {
-    call_ = std::make_unique<BackgroundCall>(&window, [this] { endProgram(); });
+    call_ = std::make_unique<BackgroundCall>(&window, ProgramEnd::request);
     progress_ = std::make_unique<MergeProgress>(
-        &window, [this] { return engine_.myCFileStop(); }, [this] { endProgram(); });
-}
-
-void BackgroundMergeEngine::endProgram() {
-    if (programEnd_) {
-        programEnd_();
-        return;
-    }
-    ProgramEnd::now();
+        &window, [this] { return engine_.myCFileStop(); }, ProgramEnd::request);
 }
 
 int16_t BackgroundMergeEngine::myCFileOpen(const std::u16string &path, SeparatorMode mode,

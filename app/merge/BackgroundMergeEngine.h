@@ -5,9 +5,9 @@
 // been made on its own thread.
 #pragma once
 
-#include "BackgroundCall.h"
-#include "EngineCalls.h"
-#include "MergeProgress.h"
+#include "logic/EngineCalls.h"
+#include "merge/MergeProgress.h"
+#include "waiting/BackgroundCall.h"
 
 #include <functional>
 #include <memory>
@@ -29,9 +29,6 @@ public:
 
     // Whether a call is under way, waited for by the nested event loop.
     bool isRunning() const { return call_ && call_->isRunning(); }
-    // Ends the program at once; tests put something else in its place.
-    void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
-    void endProgram();
     // Where the progress takes the files' sizes from, on a thread of its own.
     void setFileSizeProbe(FileSizeSampler::SizeOf sizeOf) {
         progress_->setFileSizeProbe(std::move(sizeOf));
@@ -51,7 +48,6 @@ private:
              const std::function<void()> &call);
 
     EngineCalls &engine_;
-    std::function<void()> programEnd_;
     std::unique_ptr<BackgroundCall> call_;
     std::unique_ptr<MergeProgress> progress_;
 };

@@ -1,8 +1,8 @@
-#include "EngineLibrary.h"
+#include "merge/EngineLibrary.h"
 
 #include "Ravelox.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -5,7 +5,7 @@
 // no failure.
 #pragma once
 
-#include "EngineCalls.h"
+#include "logic/EngineCalls.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,9 @@
-#include "MergeProgress.h"
+#include "merge/MergeProgress.h"
 
-#include "MergeProgressMeter.h"
-#include "PathCodec.h"
-#include "WindowActivation.h"
+#include "desktop/WindowActivation.h"
+#include "merge/MergeProgressMeter.h"
+#include "pathtext/PathCodec.h"
+#include "waiting/WaitTimes.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -17,7 +18,7 @@ MergeProgress::MergeProgress(QWidget *window, std::function<bool()> stopCopy,
       sampler_(std::make_unique<FileSizeSampler>()),
       meter_(std::make_unique<MergeProgressMeter>()) {
     showTimer_.setSingleShot(true);
-    showTimer_.setInterval(kShowAfter);
+    showTimer_.setInterval(WaitTimes::kShowAfter);
     QObject::connect(&showTimer_, &QTimer::timeout, &showTimer_, [this] { show(); });
     sampleTimer_.setInterval(kSampleEvery);
     QObject::connect(&sampleTimer_, &QTimer::timeout, &sampleTimer_, [this] { update(); });
@@ -229,7 +230,7 @@ void MergeProgress::askForSample() {
 // A copy that is still flowing will come to an end; one that shows no growth
 // (a silent FIFO, a dead mount, or a sampler that is stuck itself) may never.
 void MergeProgress::offerEndIfStuck() {
-    if (cancelled_ && stepRunning_ && Clock::now() - stillSince_ >= kOfferEndAfter) {
+    if (cancelled_ && stepRunning_ && Clock::now() - stillSince_ >= WaitTimes::kOfferEndAfter) {
         dialog_->offerToEndProgram();
     }
 }

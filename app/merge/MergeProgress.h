@@ -1,17 +1,17 @@
 // What a merge shows while its calls run off the user-interface thread: once
-// a call has run for half a second, the progress dialog over the window,
+// a call has run for WaitTimes::kShowAfter, the progress dialog over the window,
 // refreshed ten times a second from the inputs' sizes and the output's
 // growth; its Cancel, which the copy loop asks between copies; and, once a
 // cancel has waited two seconds without seeing the output grow, its offer to
-// end the program.
+// end the program (after WaitTimes::kOfferEndAfter).
 //
 // The sizes come from a sampler thread: this side never calls the file
 // system, so a mount that stopped answering cannot freeze the window.
 #pragma once
 
-#include "FileSizeSampler.h"
-#include "MergeProgressDialog.h"
-#include "SeparatorMode.h"
+#include "logic/SeparatorMode.h"
+#include "waiting/FileSizeSampler.h"
+#include "merge/MergeProgressDialog.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -34,12 +34,10 @@ class MergeProgress {
 public:
     using Clock = FileSizeSampler::Clock;
 
-    static constexpr std::chrono::milliseconds kShowAfter{500};
     static constexpr std::chrono::milliseconds kSampleEvery{100};
     // A sample that has not returned by then shows that the file system is
     // slow to answer.
     static constexpr std::chrono::milliseconds kSampleLate{1000};
-    static constexpr std::chrono::milliseconds kOfferEndAfter{2000};
 
     // Checking: the merge command examines the files before the open.
     enum class Step { Checking, Opening, Copying, Closing };

@@ -1,14 +1,8 @@
-#include "MergeProgressDialog.h"
+#include "merge/MergeProgressDialog.h"
 
-#include "FocusReturn.h"
-#include "PathCodec.h"
-
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -20,40 +14,17 @@ constexpr int kBarSteps = 1000;
 } // namespace
 
 MergeProgressDialog::MergeProgressDialog(QWidget *window)
-    : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      step_(new QLabel(this)), pathLabel_(new QLabel(this)), bar_(new QProgressBar(this)),
-      bytes_(new QLabel(this)), button_(new QPushButton(QStringLiteral("Cancel"), this)) {
-    setWindowTitle(QStringLiteral("Ravelox"));
-    setWindowRole(QString::fromLatin1(kWindowRole));
-    setObjectName(QStringLiteral("MergeProgress"));
-    // The window's own refusal of input keeps the handlers out while a merge
-    // runs, and leaves the window's close box working, which a modal dialog
-    // would not.
-    setWindowModality(Qt::NonModal);
-    pathLabel_->setTextFormat(Qt::PlainText);
-    pathLabel_->setMinimumWidth(360);
+    : WaitDialog(window, kWindowRole, QStringLiteral("MergeProgress")), step_(new QLabel(this)),
+      bar_(new QProgressBar(this)), bytes_(new QLabel(this)) {
     step_->setTextFormat(Qt::PlainText);
     bytes_->setTextFormat(Qt::PlainText);
     bar_->setRange(0, kBarSteps);
     bar_->setTextVisible(false);
     // A screen reader reads the bar's value beside this name.
     bar_->setAccessibleName(QStringLiteral("Merge progress"));
-    button_->setAutoDefault(true);
-    button_->setDefault(true);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button_);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(step_);
-    layout->addWidget(pathLabel_);
-    layout->addWidget(bar_);
-    layout->addWidget(bytes_);
-    layout->addLayout(buttons);
-    setFixedWidth(420);
-    connect(button_, &QPushButton::clicked, this, &MergeProgressDialog::buttonClicked);
-    FocusReturn::keepFor(this);
+    addAbovePath(step_);
+    addBelowPath(bar_);
+    addBelowPath(bytes_);
 }
 
 QString MergeProgressDialog::step() const {
@@ -66,12 +37,7 @@ QString MergeProgressDialog::bytes() const {
 
 void MergeProgressDialog::showStep(const QString &step, const QString &path) {
     step_->setText(step);
-    // A name's stray bytes show as stand-ins, as everywhere on the screen.
-    const QString shown = PathCodec::displayText(path);
-    if (shown != path_) {
-        path_ = shown;
-        elidePath();
-    }
+    showPath(path);
 }
 
 void MergeProgressDialog::showBytes(std::uint64_t done, std::optional<std::uint64_t> total,
@@ -126,54 +92,9 @@ void MergeProgressDialog::showWaitingForFileSystem() {
 }
 
 void MergeProgressDialog::reset() {
-    offeringEnd_ = false;
-    button_->setText(QStringLiteral("Cancel"));
-    button_->setEnabled(true);
+    WaitDialog::reset();
     bytes_->clear();
     amount_.clear();
     bar_->setRange(0, kBarSteps);
     bar_->setValue(0);
-}
-
-void MergeProgressDialog::showCancelling() {
-    if (!offeringEnd_) {
-        button_->setEnabled(false);
-    }
-}
-
-void MergeProgressDialog::offerToEndProgram() {
-    if (offeringEnd_) {
-        return;
-    }
-    offeringEnd_ = true;
-    button_->setText(QStringLiteral("End Ravelox"));
-    button_->setEnabled(true);
-    button_->setFocus(Qt::OtherFocusReason);
-}
-
-void MergeProgressDialog::buttonClicked() {
-    if (offeringEnd_) {
-        emit endProgramRequested();
-    } else {
-        emit cancelRequested();
-    }
-}
-
-void MergeProgressDialog::reject() {
-    // Once the button offers to end the program, Escape does nothing more:
-    // ending needs a deliberate click.
-    if (!offeringEnd_ && button_->isEnabled()) {
-        emit cancelRequested();
-    }
-}
-
-void MergeProgressDialog::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    elidePath();
-}
-
-void MergeProgressDialog::elidePath() {
-    pathLabel_->setText(
-        pathLabel_->fontMetrics().elidedText(path_, Qt::ElideMiddle, pathLabel_->width()));
-    pathLabel_->setToolTip(path_);
 }

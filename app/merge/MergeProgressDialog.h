@@ -1,19 +1,18 @@
-// What a long merge shows over the window: the step ("Merging file K of N"),
-// the path it works on, elided in the middle, a bar over the bytes, the
-// bytes done and the rate, and a button that cancels the merge or, once the
-// cancel has waited too long, ends the program.
+// What a long merge shows over the window: the step ("Merging file K of N")
+// above the path it works on, and below it a bar over the bytes and the
+// bytes done with the rate; Cancel, and End Ravelox once a cancel has waited
+// too long, come from the wait dialog.
 #pragma once
 
-#include <QDialog>
+#include "waiting/WaitDialog.h"
 
 #include <cstdint>
 #include <optional>
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
-class MergeProgressDialog : public QDialog {
+class MergeProgressDialog : public WaitDialog {
     Q_OBJECT
 
 public:
@@ -32,38 +31,16 @@ public:
     static QString timeLeftText(double seconds);
     // In place of the rate: the sizes are late.
     void showWaitingForFileSystem();
-    // Back to a fresh Cancel button, for the next merge.
+    // Back to a fresh Cancel and an empty bar, for the next merge.
     void reset();
-    // After Cancel: the button waits, disabled, for the current copy.
-    void showCancelling();
-    // The button becomes "End Ravelox".
-    void offerToEndProgram();
 
-    QPushButton *button() const { return button_; }
     QProgressBar *bar() const { return bar_; }
     QString bytes() const;
     QString step() const;
-    QString path() const { return path_; }
-
-signals:
-    void cancelRequested();
-    void endProgramRequested();
-
-protected:
-    // Escape and the dialog's close box: the same as Cancel.
-    void reject() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buttonClicked();
-    void elidePath();
-
     QLabel *step_;
-    QLabel *pathLabel_;
     QProgressBar *bar_;
     QLabel *bytes_;
-    QPushButton *button_;
-    QString path_;
     QString amount_; // the bytes done, and of how many
-    bool offeringEnd_ = false;
 };

@@ -1,4 +1,4 @@
-#include "MergeProgressMeter.h"
+#include "merge/MergeProgressMeter.h"
 
 #include <algorithm>
 

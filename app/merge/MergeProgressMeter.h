@@ -5,7 +5,7 @@
 // rate has settled, the time left.
 #pragma once
 
-#include "SeparatorMode.h"
+#include "logic/SeparatorMode.h"
 
 #include <cstddef>
 #include <cstdint>

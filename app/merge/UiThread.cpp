@@ -1,4 +1,4 @@
-#include "UiThread.h"
+#include "merge/UiThread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
-#include "CopiedFiles.h"
+#include "pathtext/CopiedFiles.h"
 
-#include "UriList.h"
+#include "pathtext/UriList.h"
 
 #include <QMimeData>
 

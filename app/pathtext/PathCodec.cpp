@@ -1,4 +1,4 @@
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "UriList.h"
+#include "pathtext/UriList.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <QString>
 

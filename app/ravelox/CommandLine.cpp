@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "ravelox/CommandLine.h"
 
-#include "PathCodec.h"
-#include "PathTidier.h"
+#include "filesystem/PathTidier.h"
+#include "pathtext/PathCodec.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ToolkitStartWatch.h"
+#include "ravelox/ToolkitStartWatch.h"
 
 #include <QByteArray>
 #include <QString>

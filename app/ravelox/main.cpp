@@ -1,11 +1,11 @@
 // Ravelox: joins several files into one.
-#include "BackgroundMergeEngine.h"
-#include "CommandLine.h"
-#include "EngineLibrary.h"
-#include "FontConfigPreload.h"
-#include "MainWindow.h"
-#include "ToolkitStartWatch.h"
-#include "UiThread.h"
+#include "desktop/FontConfigPreload.h"
+#include "merge/BackgroundMergeEngine.h"
+#include "merge/EngineLibrary.h"
+#include "merge/UiThread.h"
+#include "ravelox/CommandLine.h"
+#include "ravelox/ToolkitStartWatch.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>

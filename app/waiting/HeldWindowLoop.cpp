@@ -1,6 +1,6 @@
-#include "HeldWindowLoop.h"
+#include "waiting/HeldWindowLoop.h"
 
-#include "WindowInputBlock.h"
+#include "waiting/WindowInputBlock.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,8 +5,16 @@
 // its connection to the display, until the kernel lets it go.
 #pragma once
 
+#include <functional>
+
 namespace ProgramEnd {
 
 [[noreturn]] void now();
+
+// What End Ravelox and a close of the window during a wait do: now(), unless
+// a test has put something else in its place.
+void request();
+// The test's stand-in for now(); an empty one puts now() back.
+void replaceForTests(std::function<void()> instead);
 
 } // namespace ProgramEnd

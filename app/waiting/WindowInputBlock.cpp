@@ -1,4 +1,4 @@
-#include "WindowInputBlock.h"
+#include "waiting/WindowInputBlock.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

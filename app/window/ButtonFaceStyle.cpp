@@ -1,4 +1,4 @@
-#include "ButtonFaceStyle.h"
+#include "window/ButtonFaceStyle.h"
 
 #include <QApplication>
 #include <QPainter>

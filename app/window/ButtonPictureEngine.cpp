@@ -1,4 +1,4 @@
-#include "ButtonPictureEngine.h"
+#include "window/ButtonPictureEngine.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "ControlFactory.h"
+#include "window/ControlFactory.h"
 
-#include "ButtonFaceStyle.h"
-#include "ButtonPictureEngine.h"
-#include "InputListView.h"
-#include "InstalledFontFamilies.h"
-#include "PathTextBox.h"
-#include "SeparatorModeBox.h"
-#include "Twips.h"
+#include "window/ButtonFaceStyle.h"
+#include "window/ButtonPictureEngine.h"
+#include "window/InstalledFontFamilies.h"
+#include "window/PathTextBox.h"
+#include "window/SeparatorModeBox.h"
+#include "window/Twips.h"
+#include "window/list/InputListView.h"
 
 #include <QCheckBox>
 #include <QFont>

@@ -2,7 +2,7 @@
 // twips inside the window. The window builds its controls from this table.
 #pragma once
 
-#include "ControlFactory.h"
+#include "window/ControlFactory.h"
 
 namespace ControlPlaces {
 

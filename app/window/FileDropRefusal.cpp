@@ -1,6 +1,6 @@
-#include "FileDropRefusal.h"
+#include "window/FileDropRefusal.h"
 
-#include "UriList.h"
+#include "pathtext/UriList.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "FirstExposure.h"
+#include "window/FirstExposure.h"
 
 #include <QEvent>
 #include <QTimer>

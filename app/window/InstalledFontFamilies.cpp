@@ -1,4 +1,4 @@
-#include "InstalledFontFamilies.h"
+#include "window/InstalledFontFamilies.h"
 
 QStringList installedFontFamilies(const QStringList &wanted, const QStringList &installed) {
     QStringList named;

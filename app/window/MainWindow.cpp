@@ -1,18 +1,18 @@
-#include "MainWindow.h"
+#include "window/MainWindow.h"
 
-#include "AccessibleWindow.h"
-#include "ControlFactory.h"
-#include "ControlPlaces.h"
-#include "FileDropRefusal.h"
-#include "FirstExposure.h"
-#include "InputListCommands.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "PathTextBox.h"
-#include "SeparatorMode.h"
-#include "SeparatorModeBox.h"
-#include "TaskBarHint.h"
-#include "UserInputTime.h"
+#include "desktop/TaskBarHint.h"
+#include "desktop/UserInputTime.h"
+#include "logic/SeparatorMode.h"
+#include "window/ControlFactory.h"
+#include "window/ControlPlaces.h"
+#include "window/FileDropRefusal.h"
+#include "window/FirstExposure.h"
+#include "window/PathTextBox.h"
+#include "window/SeparatorModeBox.h"
+#include "window/accessibility/AccessibleWindow.h"
+#include "window/list/InputListCommands.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -149,8 +149,13 @@ void MainWindow::connectEvents() {
     click(controls_.CmdReset, [form] { form->CmdReset_Click(); });
     click(controls_.CmdUp, [form] { form->CmdUp_Click(); });
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
+    // Both drops onto the list: files from another program go to the drop
+    // handler, a row dragged within the list to the row drop.
     controls_.PathInList->setDropHandler(
         [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    controls_.PathInList->setRowDropHandler([form](int from, int to) {
+        form->PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
+    });
     new InputListCommands(this, controls_, *form_, [this](std::vector<std::u16string> paths) {
         dropFiles(std::move(paths));
     });

@@ -13,11 +13,11 @@
 // system's encoding for the call.
 #pragma once
 
-#include "FileSystemWorker.h"
-#include "FormMain.h"
-#include "NameTidyingBatch.h"
-#include "QtPlatform.h"
-#include "WindowControls.h"
+#include "filesystem/NameTidyingBatch.h"
+#include "logic/FormMain.h"
+#include "waiting/FileSystemWorker.h"
+#include "window/QtPlatform.h"
+#include "window/WindowControls.h"
 
 #include <QWidget>
 

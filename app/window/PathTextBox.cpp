@@ -1,6 +1,6 @@
-#include "PathTextBox.h"
+#include "window/PathTextBox.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "ProgramMessageBox.h"
+#include "window/ProgramMessageBox.h"
 
-#include "FocusReturn.h"
+#include "desktop/FocusReturn.h"
 
 #include <QApplication>
 #include <QFontMetrics>

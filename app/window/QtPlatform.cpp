@@ -1,15 +1,12 @@
-#include "QtPlatform.h"
+#include "window/QtPlatform.h"
 
-#include "DirectoryTestBatch.h"
-#include "FileIdentityFinder.h"
-#include "FileSystemWorker.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "PathCodec.h"
-#include "PathTextBox.h"
-#include "ProgramMessageBox.h"
-#include "SeparatorModeBox.h"
-#include "Twips.h"
+#include "pathtext/PathCodec.h"
+#include "window/PathTextBox.h"
+#include "window/ProgramMessageBox.h"
+#include "window/SeparatorModeBox.h"
+#include "window/Twips.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,8 +14,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QToolButton>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -28,8 +23,8 @@ QString toQString(const std::u16string &text) {
 
 } // namespace
 
-QtPlatform::QtPlatform(const WindowControls &controls, FileSystemWorker &worker)
-    : controls_(controls), worker_(worker) {}
+QtPlatform::QtPlatform(const WindowControls &controls, FileSystemBatchRunner &worker)
+    : controls_(controls), fileSystem_(worker) {}
 
 void QtPlatform::setWindowTitle(const std::u16string &title) {
     controls_.window->setWindowTitle(toQString(title));
@@ -56,14 +51,13 @@ void QtPlatform::endProgram() {
 
 void QtPlatform::messageBox(const std::u16string &text) {
     // The box runs an event loop, in which the list may be painted.
-    controls_.inputList->finishRebuild();
+    shownList();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
 }
 
 int16_t QtPlatform::listItemCount() {
-    controls_.inputList->finishRebuild();
-    return static_cast<int16_t>(controls_.inputList->rowCount());
+    return static_cast<int16_t>(shownList().rowCount());
 }
 
 std::u16string QtPlatform::itemText(int16_t position) {
@@ -90,22 +84,19 @@ std::vector<std::u16string> QtPlatform::takeItemTexts() {
 }
 
 int16_t QtPlatform::selectedItem() {
-    controls_.inputList->finishRebuild();
-    const QModelIndexList rows = controls_.PathInList->selectionModel()->selectedRows();
+    const QModelIndexList rows = shownView()->selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : static_cast<int16_t>(rows.first().row() + 1);
 }
 
 void QtPlatform::selectItem(int16_t position) {
-    controls_.inputList->finishRebuild();
-    const QModelIndex index = controls_.inputList->index(position - 1, 0);
+    const QModelIndex index = shownList().index(position - 1, 0);
     controls_.PathInList->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     controls_.PathInList->scrollTo(index);
 }
 
 void QtPlatform::focusList() {
-    controls_.inputList->finishRebuild();
-    controls_.PathInList->setFocus(Qt::OtherFocusReason);
+    shownView()->setFocus(Qt::OtherFocusReason);
 }
 
 double QtPlatform::listWidth() {
@@ -117,19 +108,28 @@ double QtPlatform::listHeight() {
 }
 
 void QtPlatform::setListSize(double width, double height) {
-    controls_.inputList->finishRebuild();
-    controls_.PathInList->resize(Twips::toPixels(width), Twips::toPixels(height));
+    shownView()->resize(Twips::toPixels(width), Twips::toPixels(height));
 }
 
 void QtPlatform::addListColumn(const std::u16string &header, double width) {
-    controls_.inputList->finishRebuild();
-    controls_.inputList->setHeader(toQString(header));
+    shownList().setHeader(toQString(header));
     controls_.PathInList->header()->resizeSection(0, Twips::toPixels(width));
 }
 
 void QtPlatform::switchListSortingOff() {
+    shownView()->setSortingEnabled(false);
+}
+
+// Clearing the list, or adding to an empty one, starts a rebuild; every
+// other use of the list finishes it first, through these.
+InputListModel &QtPlatform::shownList() {
     controls_.inputList->finishRebuild();
-    controls_.PathInList->setSortingEnabled(false);
+    return *controls_.inputList;
+}
+
+InputListView *QtPlatform::shownView() {
+    shownList();
+    return controls_.PathInList;
 }
 
 QLineEdit *QtPlatform::lineEdit(TextBox box) const {
@@ -194,39 +194,16 @@ void QtPlatform::setButtonEnabled(CommandButton which, bool enabled) {
     button(which)->setEnabled(enabled);
 }
 
-DirectoryTest QtPlatform::directoryTest(const std::u16string &path) {
-    const std::vector<DirectoryTest> answers = directoryTests({path}, 0);
-    return answers.empty() ? DirectoryTest::CannotBeExamined : answers.front();
-}
-
-// Each batch has a directory probe of its own: what it learns of a folder
-// holds for the answers of one batch, which the handler asks for again after
-// each box.
 std::vector<DirectoryTest> QtPlatform::directoryTests(const std::vector<std::u16string> &paths,
                                                       std::size_t first) {
-    auto batch = std::make_shared<DirectoryTestBatch>(paths, first);
-    std::vector<DirectoryTest> answers = batch->answers(worker_.run(batch));
-    worker_.discard(std::move(batch));
-    return answers;
+    return fileSystem_.directoryTests(paths, first);
 }
 
-// Called where the merge's copies run: it touches nothing of the window's.
 std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
-    struct stat st;
-    if (::stat(PathCodec::encode(path).constData(), &st) != 0) {
-        return std::nullopt;
-    }
-    return PathStat{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-                    static_cast<std::uint64_t>(st.st_size)};
+    return FileSystemQuestions::pathStat(path);
 }
 
 std::vector<std::optional<FileIdentities>>
 QtPlatform::fileIdentities(const std::vector<std::u16string> &paths) {
-    FileIdentityFinder finder;
-    std::vector<std::optional<FileIdentities>> identities;
-    identities.reserve(paths.size());
-    for (const std::u16string &path : paths) {
-        identities.push_back(finder.identitiesOf(PathCodec::encode(path)));
-    }
-    return identities;
+    return FileSystemQuestions::fileIdentities(paths);
 }

@@ -1,15 +1,15 @@
-// The platform operations on the real Qt window.
+// The platform operations on the real Qt window: the controls here, the
+// questions to the file system handed to FileSystemQuestions.
 #pragma once
 
-#include "PlatformOperations.h"
-#include "WindowControls.h"
-
-class FileSystemWorker;
+#include "filesystem/FileSystemQuestions.h"
+#include "logic/PlatformOperations.h"
+#include "window/WindowControls.h"
 
 class QtPlatform : public PlatformOperations {
 public:
-    // The directory tests go to `worker`.
-    QtPlatform(const WindowControls &controls, FileSystemWorker &worker);
+    // The directory tests' batches go to `worker`.
+    QtPlatform(const WindowControls &controls, FileSystemBatchRunner &worker);
 
     void setWindowTitle(const std::u16string &title) override;
     double windowWidth() override;
@@ -40,7 +40,6 @@ public:
     int16_t checkBoxValue() override;
     void setButtonEnabled(CommandButton button, bool enabled) override;
 
-    DirectoryTest directoryTest(const std::u16string &path) override;
     std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
                                               std::size_t first) override;
     std::vector<std::optional<FileIdentities>>
@@ -48,9 +47,12 @@ public:
     std::optional<PathStat> pathStat(const std::u16string &path) override;
 
 private:
+    // The list with a rebuild under way finished, as the view shows it.
+    InputListModel &shownList();
+    InputListView *shownView();
     class QLineEdit *lineEdit(TextBox box) const;
     class QToolButton *button(CommandButton button) const;
 
     WindowControls controls_;
-    FileSystemWorker &worker_;
+    FileSystemQuestions fileSystem_;
 };

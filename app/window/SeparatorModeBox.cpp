@@ -1,4 +1,4 @@
-#include "SeparatorModeBox.h"
+#include "window/SeparatorModeBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

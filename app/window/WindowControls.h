@@ -2,7 +2,7 @@
 #pragma once
 
 // Included whole: callers read PathOut as the QLineEdit that it is.
-#include "PathTextBox.h"
+#include "window/PathTextBox.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,11 +1,11 @@
 #include "ListBench.h"
 
-#include "DirectoryProbe.h"
 #include "ExchangePassSort.h"
 #include "ListWindow.h"
 #include "OverlayFolder.h"
-#include "PathCodec.h"
-#include "UriList.h"
+#include "filesystem/DirectoryProbe.h"
+#include "pathtext/PathCodec.h"
+#include "pathtext/UriList.h"
 
 #include <QElapsedTimer>
 

@@ -1,8 +1,8 @@
 #include "ListWindow.h"
 
 #include "FileDrop.h"
-#include "InputListModel.h"
-#include "InputListView.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>

@@ -2,8 +2,8 @@
 // asked to merge: commands and drops, and the settling after each.
 #pragma once
 
-#include "MainWindow.h"
 #include "NullMergeEngine.h"
+#include "window/MainWindow.h"
 
 #include <QByteArray>
 

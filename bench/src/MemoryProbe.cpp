@@ -1,11 +1,11 @@
 #include "MemoryProbe.h"
 
 #include "FileDrop.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "MainWindow.h"
 #include "NullMergeEngine.h"
 #include "PeakMemory.h"
+#include "window/MainWindow.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

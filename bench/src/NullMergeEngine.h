@@ -2,7 +2,7 @@
 // window without the shared library.
 #pragma once
 
-#include "EngineCalls.h"
+#include "logic/EngineCalls.h"
 
 class NullMergeEngine : public EngineCalls {
 public:

@@ -1,7 +1,7 @@
 #include "VerificationBench.h"
 
 #include "InputFileSet.h"
-#include "OutputVerification.h"
+#include "filesystem/OutputVerification.h"
 
 #include <QCryptographicHash>
 #include <QFile>

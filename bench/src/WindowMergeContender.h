@@ -6,10 +6,10 @@
 // and its form calls it on the UI thread: the reference.
 #pragma once
 
-#include "BackgroundMergeEngine.h"
-#include "EngineLibrary.h"
-#include "MainWindow.h"
 #include "MergeContender.h"
+#include "merge/BackgroundMergeEngine.h"
+#include "merge/EngineLibrary.h"
+#include "window/MainWindow.h"
 
 #include <QString>
 #include <QTimer>

@@ -31,7 +31,12 @@ def end_with_a_dead_mount(win, path, screenshots):
         time.sleep(2.5)
         win.screenshot(os.path.join(screenshots, "end_with_a_dead_mount-offered.png"),
                        window=dialog)
-        win.keys_into(dialog, "Return")  # "End Ravelox"
+        # Enter only repeats the cancel; End Ravelox is reached with Tab.
+        win.keys_into(dialog, "Return")
+        time.sleep(0.3)
+        if not win.running():
+            raise E2eFailure("Enter ended the program: End Ravelox took the focus or the default")
+        win.keys_into(dialog, "Tab", "space")  # "End Ravelox"
         time.sleep(1.0)
         if not win.running():
             raise E2eFailure("the program ended whole at once: the FUSE read did not hang, "

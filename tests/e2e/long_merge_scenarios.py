@@ -139,7 +139,12 @@ def stuck_input(win, path, screenshots):
         if not win.running() or win.progress_dialog() != dialog:
             raise E2eFailure("the stuck merge did not keep its dialog up after Cancel")
         win.screenshot(os.path.join(screenshots, "stuck_input-end-offered.png"), window=dialog)
-        win.keys_into(dialog, "Return")  # "End Ravelox"
+        # Enter only repeats the cancel; End Ravelox is reached with Tab.
+        win.keys_into(dialog, "Return")
+        time.sleep(0.3)
+        if not win.running():
+            raise E2eFailure("Enter ended the program: End Ravelox took the focus or the default")
+        win.keys_into(dialog, "Tab", "space")  # "End Ravelox"
         expect_equal("exit status after End Ravelox", win.wait_exit(timeout=5), 0)
     finally:
         os.close(writer)

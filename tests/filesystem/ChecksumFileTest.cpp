@@ -1,6 +1,6 @@
 // Checksum files in the forms that sha256sum, md5sum, their --tag option and
 // SFV tools write, and which of them beside a merge's files names its output.
-#include "ChecksumFile.h"
+#include "filesystem/ChecksumFile.h"
 
 #include <QDir>
 #include <QFile>

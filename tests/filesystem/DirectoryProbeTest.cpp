@@ -1,7 +1,7 @@
 // The directory probe, whether it reads a folder or not, gives path for path
 // the answer of one stat per path, and reads a folder only for enough paths.
-#include "DirectoryProbe.h"
-#include "PathCodec.h"
+#include "filesystem/DirectoryProbe.h"
+#include "pathtext/PathCodec.h"
 
 #include <QDir>
 #include <QFile>

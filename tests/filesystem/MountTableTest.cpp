@@ -1,6 +1,6 @@
 // A path's names in the layers of the overlay it lies on, and the other way
 // round, as mount tables in the kernel's own notation give them.
-#include "MountTable.h"
+#include "filesystem/MountTable.h"
 
 #include <QTest>
 

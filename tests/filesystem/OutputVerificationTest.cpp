@@ -1,6 +1,6 @@
 // The output's checksum, set against coreutils' own tools on the same file,
 // and what stopping, a file that is none and the results tell.
-#include "OutputVerification.h"
+#include "filesystem/OutputVerification.h"
 
 #include <QFile>
 #include <QProcess>

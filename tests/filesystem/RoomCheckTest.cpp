@@ -1,6 +1,6 @@
 // The room question on a small real tmpfs of its own, and sizes as a file
 // manager writes them.
-#include "RoomCheck.h"
+#include "filesystem/RoomCheck.h"
 
 #include <QDir>
 #include <QFile>

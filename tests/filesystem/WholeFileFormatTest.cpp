@@ -2,7 +2,7 @@
 // files made by the libraries that write them (whole-files/make-fixtures.py)
 // and headers as the formats' documents give them, and which of a list's
 // files are read to find two.
-#include "WholeFileFormat.h"
+#include "filesystem/WholeFileFormat.h"
 
 #include <QDir>
 #include <QFile>

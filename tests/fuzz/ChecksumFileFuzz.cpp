@@ -6,8 +6,8 @@
 // Input: one byte for the algorithm that the file's name gives ('1' SHA-1,
 // '2' SHA-256, '5' SHA-512, 'm' MD5, 'c' an .sfv file; any other byte picks
 // one by its value), then the file's text.
-#include "ChecksumFile.h"
 #include "PropertyCheck.h"
+#include "filesystem/ChecksumFile.h"
 
 #include <QByteArray>
 

@@ -5,9 +5,9 @@
 // FILE, "--", or one of Qt's options or its value, and what goes to Qt comes
 // from the arguments alone. The names' tidying leaves no "." and no empty
 // component and gives its own result back.
-#include "CommandLine.h"
-#include "PathCodec.h"
 #include "PropertyCheck.h"
+#include "pathtext/PathCodec.h"
+#include "ravelox/CommandLine.h"
 
 #include <QByteArray>
 #include <QList>

@@ -10,10 +10,10 @@
 //   file URI among lines that name no local file. Every path must come back
 //   as its exact bytes, in order, and nothing else.
 #include "ClipboardBytes.h"
-#include "CopiedFiles.h"
-#include "PathCodec.h"
 #include "PropertyCheck.h"
-#include "UriList.h"
+#include "pathtext/CopiedFiles.h"
+#include "pathtext/PathCodec.h"
+#include "pathtext/UriList.h"
 
 #include <QByteArray>
 #include <QList>

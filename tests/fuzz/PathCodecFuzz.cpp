@@ -6,8 +6,8 @@
 // Input: the bytes of a name; the same bytes, as UTF-16LE units, are also
 // taken as a text that the codec never gave, which must encode to bytes that
 // then behave like any other.
-#include "PathCodec.h"
 #include "PropertyCheck.h"
+#include "pathtext/PathCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,8 +6,8 @@
 // Input: one byte per UTF-16 unit (0x00-0xFE stand for U+0000-U+00FE), so
 // the seeds are plain text; 0xFF takes the next two bytes, big-endian, as any
 // other unit, so surrogates and look-alike separators are reached too.
-#include "Module1.h"
 #include "PropertyCheck.h"
+#include "logic/Module1.h"
 
 #include <cstddef>
 #include <cstdint>

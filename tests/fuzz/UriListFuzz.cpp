@@ -5,9 +5,9 @@
 //
 // Input: the raw bytes of a list, as a drag source hands them over; the same
 // bytes after a slash are also taken as the bytes of a path for fileUri.
-#include "PathCodec.h"
 #include "PropertyCheck.h"
-#include "UriList.h"
+#include "pathtext/PathCodec.h"
+#include "pathtext/UriList.h"
 
 #include <QByteArray>
 #include <QList>

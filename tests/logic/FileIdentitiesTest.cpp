@@ -1,7 +1,7 @@
 // Whether writing the output may change an input, from what the file system
 // told of each: the same file, an overlay's name and its layer's file by
 // their inodes, and what only looks alike.
-#include "FileIdentities.h"
+#include "logic/FileIdentities.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 
 #include "FakeEngine.h"
 #include "FakePlatform.h"
-#include "FormMain.h"
+#include "logic/FormMain.h"
 
 struct FormOnFake {
     FakePlatform platform;

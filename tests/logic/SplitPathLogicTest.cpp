@@ -1,6 +1,6 @@
 // Module1's splitting of a path into its parts, for both separators.
-#include "Module1.h"
 #include "QtText.h"
+#include "logic/Module1.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Binding the engine: a library or a function that cannot be found is told
 // to the failure callback with the loader's own words; only the stop
 // function may be missing.
-#include "EngineLibrary.h"
+#include "merge/EngineLibrary.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // How far the progress dialog says a merge has got, from the inputs' sizes,
 // the index of the current copy and the output's size; how long it says is
 // left, and in which words.
-#include "MergeProgressMeter.h"
-#include "MergeProgressDialog.h"
+#include "merge/MergeProgressMeter.h"
+#include "merge/MergeProgressDialog.h"
 
 #include <QTest>
 

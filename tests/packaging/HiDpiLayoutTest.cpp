@@ -2,11 +2,11 @@
 // logical pixels is the designed one, and the buttons draw their pictures
 // from the double-size images rather than from blown-up small ones.
 #include "DesignedPlaces.h"
-#include "EngineLibrary.h"
-#include "InputListView.h"
-#include "MainWindow.h"
-#include "SeparatorModeBox.h"
-#include "WindowControls.h"
+#include "merge/EngineLibrary.h"
+#include "window/MainWindow.h"
+#include "window/SeparatorModeBox.h"
+#include "window/WindowControls.h"
+#include "window/list/InputListView.h"
 
 #include <QCheckBox>
 #include <QIcon>

@@ -5,7 +5,7 @@
 // the environment.
 //
 // usage: InstalledEngineProbe WORK_FOLDER
-#include "EngineLibrary.h"
+#include "merge/EngineLibrary.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The files a file manager put on the clipboard: the bytes that real file
 // managers offer, and the line ends, final NULs and actions of their lists.
-#include "CopiedFiles.h"
+#include "pathtext/CopiedFiles.h"
 #include "ClipboardBytes.h"
-#include "UriList.h"
+#include "pathtext/UriList.h"
 
 #include <QDir>
 #include <QFile>

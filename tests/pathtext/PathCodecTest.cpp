@@ -1,6 +1,6 @@
 // File names between bytes and text: stray bytes survive as escapes, valid
 // UTF-8 reads as Qt reads it, and only the screen shows a stand-in.
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <QTest>
 

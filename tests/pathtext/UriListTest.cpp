@@ -1,7 +1,7 @@
 // Which entries of a dropped text/uri-list are local files, and their paths
 // byte for byte.
-#include "UriList.h"
-#include "PathCodec.h"
+#include "pathtext/UriList.h"
+#include "pathtext/PathCodec.h"
 
 #include <QTest>
 

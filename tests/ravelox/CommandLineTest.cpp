@@ -1,8 +1,8 @@
 // The command line as a user or a file manager writes it: what the program
 // does with it, what reaches Qt, and the full paths that reach the list.
-#include "CommandLine.h"
+#include "ravelox/CommandLine.h"
 
-#include "PathCodec.h"
+#include "pathtext/PathCodec.h"
 
 #include <QDir>
 #include <QFile>

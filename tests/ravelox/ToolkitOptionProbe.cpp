@@ -4,7 +4,7 @@
 // exactly the value that CommandLine gave it, and no more. Prints what Qt
 // left, one argument a line, then "--" and the full names that CommandLine
 // made of the FILEs.
-#include "CommandLine.h"
+#include "ravelox/CommandLine.h"
 
 #include <QApplication>
 

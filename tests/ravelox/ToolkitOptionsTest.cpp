@@ -3,7 +3,7 @@
 // value and a file after it: Qt must take the option and its value and
 // leave the file, so that the list of Qt's options cannot drift from what
 // Qt reads.
-#include "CommandLine.h"
+#include "ravelox/CommandLine.h"
 
 #include <QProcess>
 #include <QStandardPaths>

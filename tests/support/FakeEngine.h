@@ -4,7 +4,7 @@
 // cancel between two of them or during one.
 #pragma once
 
-#include "EngineCalls.h"
+#include "logic/EngineCalls.h"
 
 #include <cstdint>
 #include <functional>

@@ -187,7 +187,7 @@ void FakePlatform::setButtonEnabled(CommandButton button, bool enabled) {
     buttons_[button] = enabled;
 }
 
-DirectoryTest FakePlatform::directoryTest(const std::u16string &path) {
+DirectoryTest FakePlatform::directoryTestOf(const std::u16string &path) const {
     const auto found = directoryTests_.find(path);
     return found == directoryTests_.end() ? DirectoryTest::NotADirectory : found->second;
 }
@@ -200,7 +200,10 @@ std::vector<DirectoryTest> FakePlatform::directoryTests(const std::vector<std::u
         return {};
     }
     directoryBatches_.push_back(first);
-    std::vector<DirectoryTest> answers = PlatformOperations::directoryTests(paths, first);
+    std::vector<DirectoryTest> answers;
+    for (std::size_t i = first; i < paths.size(); ++i) {
+        answers.push_back(directoryTestOf(paths[i]));
+    }
     if (cancelWaitAt_) {
         const auto at = std::find(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end(),
                                   *cancelWaitAt_);

@@ -3,7 +3,7 @@
 // a test act as the user, the toolkit and the file system.
 #pragma once
 
-#include "PlatformOperations.h"
+#include "logic/PlatformOperations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -125,7 +125,6 @@ public:
     void setComboPosition(int16_t position) override;
     int16_t checkBoxValue() override { return checkBox_; }
     void setButtonEnabled(CommandButton button, bool enabled) override;
-    DirectoryTest directoryTest(const std::u16string &path) override;
     std::vector<DirectoryTest> directoryTests(const std::vector<std::u16string> &paths,
                                               std::size_t first) override;
     std::vector<std::optional<FileIdentities>>
@@ -134,6 +133,7 @@ public:
 
 private:
     bool isPosition(int16_t position) const;
+    DirectoryTest directoryTestOf(const std::u16string &path) const;
     void raiseResize();
     void misuse(std::string what);
 

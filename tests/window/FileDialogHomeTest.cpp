@@ -5,9 +5,9 @@
 // XDG_CONFIG_HOME and TMPDIR pointed at empty folders of its own, set before
 // the application reads them.
 #include "FileDialogAnswer.h"
-#include "InputListView.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QDir>

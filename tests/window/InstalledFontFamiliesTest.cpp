@@ -1,6 +1,6 @@
 // Which of the wanted font families the controls name: the installed ones,
 // in the wanted order, or all of them where none is installed.
-#include "InstalledFontFamilies.h"
+#include "window/InstalledFontFamilies.h"
 
 #include <QTest>
 

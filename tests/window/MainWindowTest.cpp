@@ -1,11 +1,11 @@
 // The program's window offscreen: what it shows after start-up, how a resize
 // moves its controls, how SepaMode reads after typing, and how it ends.
-#include "ControlFactory.h"
 #include "DesignedPlaces.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "SeparatorModeBox.h"
 #include "WindowTest.h"
+#include "window/ControlFactory.h"
+#include "window/SeparatorModeBox.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 //
 // Each run is a process of its own (this program again, with an argument),
 // under a different hash seed.
-#include "MergeProgressDialog.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
+#include "merge/MergeProgressDialog.h"
 
 #include <QApplication>
 #include <QFile>

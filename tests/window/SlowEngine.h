@@ -3,7 +3,7 @@
 // records every call and the thread that made it.
 #pragma once
 
-#include "EngineCalls.h"
+#include "logic/EngineCalls.h"
 
 #include <QStringList>
 

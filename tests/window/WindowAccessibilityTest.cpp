@@ -2,10 +2,10 @@
 // description, and the labels tied to the controls they name; the open
 // context menu among the application's children; actions that answer before
 // their commands run; the progress dialog's bar.
-#include "InputListView.h"
-#include "MergeProgressDialog.h"
-#include "SeparatorModeBox.h"
 #include "WindowTest.h"
+#include "merge/MergeProgressDialog.h"
+#include "window/SeparatorModeBox.h"
+#include "window/list/InputListView.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // What the user's drags and keys do outside the list: the text boxes refuse
 // files but take plain text, and a typed SepaMode reaches the engine as -1.
 #include "FakeEngine.h"
-#include "SeparatorModeBox.h"
 #include "WindowUnderTest.h"
+#include "window/SeparatorModeBox.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // A row dragged inside the list moves there and stays selected; a drag of a
 // row from elsewhere is a drop like any other. No gesture leaves a list with
 // items but none selected. Long rows are drawn shortened, their texts whole.
-#include "InputListModel.h"
-#include "InputListView.h"
 #include "WindowTest.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QAccessible>
 #include <QDir>

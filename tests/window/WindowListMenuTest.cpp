@@ -2,11 +2,11 @@
 // the file dialog and the clipboard, each running a button's handler or the
 // drop handler; and all of them refused while a merge runs.
 #include "FileDialogAnswer.h"
-#include "InputListModel.h"
-#include "InputListView.h"
-#include "PathCodec.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
+#include "pathtext/PathCodec.h"
+#include "window/list/InputListModel.h"
+#include "window/list/InputListView.h"
 
 #include <QAccessible>
 #include <QApplication>

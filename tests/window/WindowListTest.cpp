@@ -1,7 +1,7 @@
 // The input list of the real window: drops delivered as the desktop shell
 // delivers them, and the list commands through clicks on their buttons.
-#include "InputListView.h"
 #include "WindowTest.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QDir>

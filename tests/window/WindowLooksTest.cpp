@@ -1,9 +1,9 @@
 // How the window looks where the toolkit's defaults differ from the design:
 // the list's tool tip over its rows, the faces of the buttons and the check
 // box, the focus of an empty list, and message boxes that fit their title.
-#include "InputListView.h"
-#include "ProgramMessageBox.h"
 #include "WindowTest.h"
+#include "window/ProgramMessageBox.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Merges from the real window through the real libRavelox.so into temporary
 // files: the bytes of each separator mode, the refusals and every message.
 #include "ExpectedOutput.h"
-#include "SeparatorModeBox.h"
 #include "WindowTest.h"
+#include "window/SeparatorModeBox.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,10 +3,10 @@
 // libRavelox.so; only the screen shows a stand-in for the stray bytes.
 #include "ExpectedOutput.h"
 #include "FileDrop.h"
-#include "PathCodec.h"
-#include "PathTextBox.h"
-#include "SeparatorModeBox.h"
 #include "WindowTest.h"
+#include "pathtext/PathCodec.h"
+#include "window/PathTextBox.h"
+#include "window/SeparatorModeBox.h"
 
 #include <QApplication>
 #include <QClipboard>

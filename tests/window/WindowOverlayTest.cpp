@@ -4,9 +4,9 @@
 // end. What only looks alike (a lower file that writing copies up, a hidden
 // one) merges. Runs in a mount namespace of its own, on real overlay mounts;
 // redirect_dir and metacopy need root of the first user namespace.
-#include "FileIdentityFinder.h"
-#include "MountTable.h"
 #include "WindowTest.h"
+#include "filesystem/FileIdentityFinder.h"
+#include "filesystem/MountTable.h"
 
 #include <QCheckBox>
 #include <QDir>

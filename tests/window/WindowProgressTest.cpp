@@ -2,14 +2,15 @@
 // copies take time or never return: the progress dialog, the refused input,
 // the cancel, "End Ravelox" and the close box, also while the file system
 // does not answer; and that a quick merge shows nothing at all.
-#include "BackgroundMergeEngine.h"
-#include "InputListView.h"
-#include "MergeProgressDialog.h"
-#include "SeparatorModeBox.h"
 #include "SlowEngine.h"
 #include "WindowUnderTest.h"
+#include "merge/BackgroundMergeEngine.h"
+#include "merge/MergeProgressDialog.h"
+#include "waiting/ProgramEnd.h"
+#include "window/SeparatorModeBox.h"
+#include "window/list/InputListView.h"
 
-#include "FileSizeSampler.h"
+#include "waiting/FileSizeSampler.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -88,7 +89,7 @@ void WindowProgressTest::init() {
     programEnds_ = 0;
     windowPaints_ = 0;
     w_->window().installEventFilter(this);
-    w_->engineCalls().setProgramEnd([this] {
+    ProgramEnd::replaceForTests([this] {
         ++programEnds_;
         // A real end takes the stuck copy with it; here it has to return.
         engine_->release();
@@ -103,6 +104,7 @@ void WindowProgressTest::cleanup() {
     }
     timers_.clear();
     w_.reset();
+    ProgramEnd::replaceForTests({});
     engine_.reset();
     dir_.reset();
 }
@@ -308,7 +310,7 @@ void WindowProgressTest::cancelFinishesTheCurrentCopyThenCloses() {
              if (byEscape) {
                  QTest::keyClick(dialog(), Qt::Key_Escape);
              } else {
-                 QTest::mouseClick(dialog()->button(), Qt::LeftButton);
+                 QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
              }
          });
     clickGo();
@@ -332,25 +334,34 @@ void WindowProgressTest::stuckCopyOffersToEndTheProgram() {
     dropInputs(3);
     engine_->holdCopies();
     bool disabledAfterCancel = false;
-    QString textAfterCancel;
+    bool endShownBeforeCancel = true;
+    int endsByKeys = -1;
+    bool endIsDefault = true;
+    bool endHasFocus = true;
     once([this] { return dialogShown(); },
          [&] {
-             QTest::mouseClick(dialog()->button(), Qt::LeftButton);
-             disabledAfterCancel = !dialog()->button()->isEnabled();
-             textAfterCancel = dialog()->button()->text();
+             endShownBeforeCancel = dialog()->endButton()->isVisible();
+             QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
+             disabledAfterCancel = !dialog()->cancelButton()->isEnabled();
          });
-    once([this] { return dialogShown() && dialog()->button()->text() == "End Ravelox"; },
+    once([this] { return dialogShown() && dialog()->endButton()->isVisible(); },
          [&] {
-             // Escape does not end the program; the button does.
+             // Neither Escape nor Enter ends the program, nor asks again;
+             // only End Ravelox itself does.
+             endIsDefault = dialog()->endButton()->isDefault();
+             endHasFocus = dialog()->focusWidget() == dialog()->endButton();
              QTest::keyClick(dialog(), Qt::Key_Escape);
-             QCOMPARE(programEnds_, 0);
-             QVERIFY(dialog()->button()->isEnabled());
-             QTest::mouseClick(dialog()->button(), Qt::LeftButton);
+             QTest::keyClick(dialog(), Qt::Key_Return);
+             endsByKeys = programEnds_;
+             QTest::mouseClick(dialog()->endButton(), Qt::LeftButton);
          });
     clickGo();
 
-    QCOMPARE(textAfterCancel, QStringLiteral("Cancel"));
+    QVERIFY(!endShownBeforeCancel);
     QVERIFY(disabledAfterCancel);
+    QCOMPARE(endsByKeys, 0);
+    QVERIFY(!endIsDefault);
+    QVERIFY(!endHasFocus);
     QCOMPARE(programEnds_, 1);
     QCOMPARE(engine_->calls(), (QStringList{"open " + w_->controls().PathOut->text(),
                                             "copy " + path("part1.bin"), "close"}));
@@ -365,11 +376,10 @@ void WindowProgressTest::flowingCopyIsNotOfferedToEnd() {
     engine_->setCopyTime(3000ms);
     bool endOffered = false;
     once([this] { return dialogShown(); },
-         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+         [&] { QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton); });
     once(
         [&] {
-            endOffered =
-                endOffered || (dialog() != nullptr && dialog()->button()->text() != "Cancel");
+            endOffered = endOffered || (dialog() != nullptr && dialog()->endButton()->isVisible());
             return false;
         },
         [] {});
@@ -403,9 +413,9 @@ void WindowProgressTest::silentFileSystemLeavesTheWindowAlive() {
              w_->window().update();
          });
     once([&] { return paintsBefore >= 0 && windowPaints_ > paintsBefore; },
-         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
-    once([this] { return dialogShown() && dialog()->button()->text() == "End Ravelox"; },
-         [&] { QTest::mouseClick(dialog()->button(), Qt::LeftButton); });
+         [&] { QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton); });
+    once([this] { return dialogShown() && dialog()->endButton()->isVisible(); },
+         [&] { QTest::mouseClick(dialog()->endButton(), Qt::LeftButton); });
     clickGo();
 
     QCOMPARE(bytesWhileWaiting, QStringLiteral("0 bytes, waiting for the file system"));

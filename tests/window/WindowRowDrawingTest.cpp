@@ -2,8 +2,8 @@
 // where the column is twice as wide as the list: a long path is shortened
 // to the part of the row that shows, and drawn from its left edge, at any
 // scroll position; control characters in a name show as marks.
-#include "InputListView.h"
 #include "WindowTest.h"
+#include "window/list/InputListView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // the real engine binding, whose failure to bind fails the test.
 #pragma once
 
-#include "EngineLibrary.h"
 #include "WindowUnderTest.h"
+#include "merge/EngineLibrary.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "WindowUnderTest.h"
 
-#include "InputListView.h"
-#include "SeparatorModeBox.h"
+#include "window/SeparatorModeBox.h"
+#include "window/list/InputListView.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // message box closed and recorded, and the few gestures the tests need.
 #pragma once
 
-#include "BackgroundMergeEngine.h"
 #include "FileDrop.h"
-#include "MainWindow.h"
 #include "ModalBoxCloser.h"
+#include "merge/BackgroundMergeEngine.h"
+#include "window/MainWindow.h"
 
 #include <QStringList>
 

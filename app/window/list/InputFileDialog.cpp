@@ -1,0 +1,64 @@
+#include "window/list/InputFileDialog.h"
+
+#include "desktop/FocusReturn.h"
+#include "pathtext/PathCodec.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+// Points every settings file that the dialog reads or writes at a path that
+// cannot be a folder: reading finds nothing and writing fails, so nothing is
+// kept and nothing is made, not even a folder that a signal would leave.
+void keepNoSettings() {
+    const QString nowhere = QStringLiteral("/dev/null/none");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            QSettings::setPath(format, scope, nowhere);
+        }
+    }
+}
+
+} // namespace
+
+QString InputFileDialog::startFolder(const std::u16string &lastItem) {
+    const std::u16string::size_type slash = lastItem.rfind(u'/');
+    if (slash != std::u16string::npos) {
+        const QString folder = QString::fromStdU16String(lastItem.substr(0, slash + 1));
+        // The dialog opens folders by their text: one whose name holds bytes
+        // that are not UTF-8 has none.
+        const QByteArray bytes = PathCodec::encode(folder);
+        if (QFile::decodeName(bytes) == folder && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return QDir::homePath();
+}
+
+std::optional<std::vector<std::u16string>> InputFileDialog::choose(QWidget *parent,
+                                                                   const std::u16string &lastItem) {
+    keepNoSettings();
+    QFileDialog dialog(parent, QStringLiteral("Add Files"), startFolder(lastItem));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FocusReturn::keepFor(&dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    // The dialog knows names only as text: it lists and accepts only the
+    // names whose bytes the text gives back, and a name is encoded back to
+    // them. A text without such bytes stands for no file the user could see.
+    std::vector<std::u16string> paths;
+    for (const QString &chosen : dialog.selectedFiles()) {
+        const QByteArray bytes = QFile::encodeName(chosen);
+        if (QFile::decodeName(bytes) != chosen) {
+            return std::vector<std::u16string>{};
+        }
+        paths.push_back(PathCodec::decodeToUtf16(bytes));
+    }
+    return paths;
+}
