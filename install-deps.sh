@@ -9,6 +9,9 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
+    # checksums of the output: OpenSSL's digests, and for .sfv files the
+    # CRC32 of the zlib that Qt itself links
+    libssl-dev zlib1g-dev
     # Qt's Wayland platform plugin (X11's comes with libqt6gui6)
     qt6-wayland
     # the window's Japanese fixed-pitch font, and one with the Control

@@ -15,6 +15,7 @@
 #include "StartupBench.h"
 #include "SyscallBench.h"
 #include "TableRows.h"
+#include "VerificationBench.h"
 #include "WindowMergeBench.h"
 
 #include <QApplication>
@@ -53,6 +54,10 @@ int runGroupNamed(const std::string &name, int argc, char **argv, const BenchOpt
     if (name == "engine" || name == "syscalls") {
         QCoreApplication app(argc, argv);
         if (name == "engine") {
+            // The output's verification reads what a merge wrote, at the
+            // same speeds.
+            VerificationBench verification(options, rows);
+            verification.prepare();
             EngineBench group(options, rows);
             return runGroup(group, rows) ? 0 : 1;
         }
