@@ -71,7 +71,8 @@ def not_local_files_told(win, path, screenshots):
 
     dropped = os.path.join(win.session.workdir, "dropped-uri-list")
     with open(dropped, "wb") as file:
-        file.write(f"file://{urllib.parse.quote(path('b.txt'))}\r\nfile://otherhost/w/c.bin\r\n".encode())
+        file.write(f"file://{urllib.parse.quote(path('b.txt'))}\r\n"
+                   "file://otherhost/w/c.bin\r\n".encode())
     win.drop(uri_list=dropped,
              messages=["1 of the items is not a local file, ignored.\nfile://otherhost/w/c.bin"],
              screenshot=os.path.join(screenshots, "not_local_files_told.png"))
