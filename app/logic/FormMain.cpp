@@ -451,7 +451,7 @@ void FormMain::AddOtherPieces() {
     if (lacked.empty()) {
         UpdateCommandStates();
     } else {
-        AddDroppedFiles(lacked);
+        AddDroppedFiles(lacked, {});
     }
     const bool cameIn = platform_.listItemCount() > static_cast<int16_t>(listed.size());
     std::vector<std::u16string> texts = platform_.takeItemTexts();
