@@ -160,31 +160,34 @@ private slots:
         QFETCH(bool, cancelled);
         QFETCH(bool, accepted);
         QFETCH(QString, folderAfter);
-        runner_->held = false;
-        WorkerCheckedFileDialog dialog(window_.get(), QStringLiteral("Add Files"), dir_.path(),
-                                       *runner_);
+        WorkerCheckedFileDialog dialog(window_.get(), QStringLiteral("Add Files"), dir_.path());
         dialog.setOptions(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.show();
         dialog.selectFile(name);
-        runner_->held = true;
+        HeldRunner runner(&dialog);
+        dialog.askThrough(runner);
         QString waitedFor;
         bool openDuringTheWait = false;
+        bool waitOverTheDialog = false;
         const QObject scope;
         QTimer::singleShot(800, &scope, [&] {
-            FileSystemWaitDialog *wait = runner_->worker.dialog();
+            FileSystemWaitDialog *wait = runner.worker.dialog();
             QVERIFY(wait != nullptr);
             waitedFor = wait->path();
+            waitOverTheDialog = wait->parentWidget() == &dialog;
             openDuringTheWait = dialog.isVisible() && dialog.result() == QDialog::Rejected;
             if (cancelled) {
                 wait->cancelButton()->click();
             } else {
-                runner_->openAll();
+                runner.openAll();
             }
         });
         QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         QCOMPARE(waitedFor, dir_.filePath(name));
         QVERIFY(openDuringTheWait);
+        // A modal file dialog shuts out every window but its own.
+        QVERIFY(waitOverTheDialog);
         QCOMPARE(dialog.isVisible(), !accepted);
         QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(dialog.chosenFiles(), accepted ? QStringList{dir_.filePath(name)} : QStringList{});

@@ -3,6 +3,7 @@
 #include "desktop/FocusReturn.h"
 #include "filesystem/FileSystemQuestions.h"
 #include "pathtext/PathCodec.h"
+#include "waiting/FileSystemWorker.h"
 #include "window/list/WorkerCheckedFileDialog.h"
 
 #include <QDir>
@@ -49,7 +50,11 @@ InputFileDialog::choose(QWidget *parent, const std::u16string &lastItem,
                         FileSystemBatchRunner &fileSystem) {
     keepNoSettings();
     WorkerCheckedFileDialog dialog(parent, QStringLiteral("Add Files"),
-                                   startFolder(lastItem, fileSystem), fileSystem);
+                                   startFolder(lastItem, fileSystem));
+    // Open's wait is held over the dialog, where a modal dialog lets its
+    // Cancel be reached; the window's own worker waits over the window.
+    FileSystemWorker openWorker(&dialog);
+    dialog.askThrough(openWorker);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

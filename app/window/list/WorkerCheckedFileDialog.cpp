@@ -1,7 +1,6 @@
 #include "window/list/WorkerCheckedFileDialog.h"
 
 #include "filesystem/FileSystemQuestions.h"
-#include "waiting/WindowInputBlock.h"
 
 #include <QDialog>
 
@@ -9,13 +8,12 @@
 #include <vector>
 
 WorkerCheckedFileDialog::WorkerCheckedFileDialog(QWidget *parent, const QString &caption,
-                                                 const QString &folder,
-                                                 FileSystemBatchRunner &fileSystem)
-    : QFileDialog(parent, caption, folder), fileSystem_(fileSystem) {}
+                                                 const QString &folder)
+    : QFileDialog(parent, caption, folder) {}
 
 void WorkerCheckedFileDialog::accept() {
     const QStringList files = selectedFiles();
-    if (checking_ || files.isEmpty()) {
+    if (fileSystem_ == nullptr || files.isEmpty()) {
         return;
     }
     std::vector<std::u16string> paths;
@@ -23,16 +21,9 @@ void WorkerCheckedFileDialog::accept() {
     for (const QString &file : files) {
         paths.push_back(file.toStdU16String());
     }
-    std::vector<DirectoryTest> answers;
-    {
-        // The dialog stays on the screen meanwhile; only its close box is
-        // left to the user, besides the wait dialog's own Cancel.
-        const WindowInputBlock block(this);
-        checking_ = true;
-        answers = FileSystemQuestions(fileSystem_).directoryTests(paths, 0);
-        checking_ = false;
-    }
-    if (!isVisible() || answers.size() < paths.size()) {
+    const std::vector<DirectoryTest> answers =
+        FileSystemQuestions(*fileSystem_).directoryTests(paths, 0);
+    if (answers.size() < paths.size()) {
         return;
     }
     for (std::size_t i = 0; i < answers.size(); ++i) {
