@@ -361,7 +361,8 @@ def accessibility(win, path, screenshots):
 
 
 # Scenarios that mount a FUSE file system (as root); without one they skip.
-FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "dead_mount_output"}
+FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "terminate_after_a_cancel",
+                  "dead_mount_output"}
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
