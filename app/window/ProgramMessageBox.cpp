@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSpacerItem>
 
 ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
@@ -17,6 +18,13 @@ ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
     if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
         grid->addItem(new QSpacerItem(minimumWidthForTitle(), 0, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+void ProgramMessageBox::setDetail(const QString &detail) {
+    setInformativeText(detail);
+    if (auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
     }
 }
 

@@ -101,7 +101,19 @@ void FakePlatform::endProgram() {
 }
 
 void FakePlatform::messageBox(const std::u16string &text) {
+    detailedMessageBox(text, {});
+}
+
+void FakePlatform::detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
     messages_.push_back(text);
+    details_.push_back(detail);
+    deleteOffers_.push_back(false);
+}
+
+bool FakePlatform::askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+    detailedMessageBox(text, detail);
+    deleteOffers_.back() = true;
+    return answerDelete_;
 }
 
 int16_t FakePlatform::listItemCount() {
@@ -227,6 +239,46 @@ std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
         return std::nullopt;
     }
     return found->second;
+}
+
+void FakePlatform::setPathCheck(const std::u16string &path, PathCheck check) {
+    pathChecks_[path] = check;
+}
+
+void FakePlatform::setFileSystemCheck(const std::u16string &path, FileSystemCheck check) {
+    fileSystemChecks_[path] = check;
+}
+
+PathCheck FakePlatform::pathCheck(const std::u16string &path) {
+    if (onPathCheck_) {
+        onPathCheck_();
+    }
+    if (const auto found = pathChecks_.find(path); found != pathChecks_.end()) {
+        return found->second;
+    }
+    PathCheck check;
+    if (const auto found = pathStats_.find(path); found != pathStats_.end()) {
+        check.exists = true;
+        check.regular = true;
+        check.file = found->second.file;
+        check.size = found->second.size;
+    }
+    return check;
+}
+
+FileSystemCheck FakePlatform::fileSystemCheck(const std::u16string &path) {
+    const auto found = fileSystemChecks_.find(path);
+    return found == fileSystemChecks_.end() ? FileSystemCheck{} : found->second;
+}
+
+std::optional<std::u16string> FakePlatform::removeFile(const std::u16string &path) {
+    if (removalFailure_) {
+        return removalFailure_;
+    }
+    removedFiles_.push_back(path);
+    pathStats_.erase(path);
+    pathChecks_.erase(path);
+    return std::nullopt;
 }
 
 void FakePlatform::setFolderEntries(const std::u16string &folder,
