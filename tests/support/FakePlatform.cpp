@@ -68,6 +68,11 @@ void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity iden
     identities_[path] = std::move(identities);
 }
 
+void FakePlatform::setFileLooks(const std::u16string &path, std::uint64_t size,
+                                std::int64_t modified) {
+    identities_[path].looks = FileLooks{size, modified, [] { return std::nullopt; }};
+}
+
 double FakePlatform::textBoxWidth(TextBox box) const {
     return textBoxWidths_.at(box);
 }

@@ -61,6 +61,9 @@ public:
     void cancelWaitAt(const std::u16string &path) { cancelWaitAt_ = path; }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // The size and time that the identities show for the path (a regular,
+    // non-empty file) from now on.
+    void setFileLooks(const std::u16string &path, std::uint64_t size, std::int64_t modified);
     // What stat says of the path from now on; nullopt: no file there.
     void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
     // What pathCheck and fileSystemCheck say of the path from now on. Without
