@@ -71,7 +71,7 @@ bool QtPlatform::askDeleteOrKeep(const std::u16string &text, const std::u16strin
     shownList();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.setDetail(toQString(detail));
-    box.removeButton(box.button(QMessageBox::Ok));
+    box.setStandardButtons(QMessageBox::NoButton);
     QPushButton *remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
     QPushButton *keep = box.addButton(QStringLiteral("Keep"), QMessageBox::RejectRole);
     box.setDefaultButton(keep);
