@@ -57,15 +57,6 @@ std::u16string_view RefusalText(DirectoryTest answer) {
     return {};
 }
 
-std::u16string DecimalText(std::size_t number) {
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string CountOfFiles(std::size_t count) {
-    return DecimalText(count) + (count == 1 ? u" file" : u" files");
-}
-
 // What the output holds once the user cancelled: the whole files, and part
 // of the next only where the stopped copy wrote some of that file's bytes.
 // A merge of one file is cancelled before that file is whole.
@@ -75,11 +66,9 @@ std::u16string CancelMessage(const std::u16string &output, const CopyRun &run, s
         const bool part = run.end == CopyRun::End::Stopped && run.holdsPartOfNext;
         return text + (part ? u"part of the file." : u"none of the file.");
     }
-    text += run.copied == 0
-                ? u"none of the " + CountOfFiles(count)
-                : u"the first " + DecimalText(run.copied) + u" of " + CountOfFiles(count);
+    text += MergeReport::firstFiles(run.copied, count);
     if (run.end == CopyRun::End::Stopped && run.holdsPartOfNext) {
-        text += u" and part of file " + DecimalText(run.copied + 1);
+        text += u" and part of file " + MergeReport::decimal(run.copied + 1);
     }
     return text + u".";
 }

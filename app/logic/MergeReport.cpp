@@ -45,9 +45,6 @@ std::u16string firstFiles(std::size_t copied, std::size_t count) {
     if (copied == 0) {
         return count == 1 ? u"none of the file" : u"none of the " + countOfFiles(count);
     }
-    if (copied == count && count == 1) {
-        return u"the file";
-    }
     return u"the first " + decimal(copied) + u" of " + countOfFiles(count);
 }
 
