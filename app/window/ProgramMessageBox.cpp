@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
     : QMessageBox(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent) {
     setTextFormat(Qt::PlainText);
@@ -23,9 +25,20 @@ ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
 
 void ProgramMessageBox::setDetail(const QString &detail) {
     setInformativeText(detail);
-    if (auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        label->setTextFormat(Qt::PlainText);
+    auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (label == nullptr) {
+        return;
     }
+    label->setTextFormat(Qt::PlainText);
+    // The box would wrap each line to the width of the short text above it:
+    // a line of its own as wide as it needs, up to a width that still fits
+    // small screens.
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : detail.split(u'\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 1);
+    }
+    label->setMinimumWidth(std::min(widest, kWidestDetail));
 }
 
 // Title bars use a larger bold font and centre the title between up to

@@ -10,6 +10,8 @@ class ProgramMessageBox : public QMessageBox {
 
 public:
     static inline const QString kTitle = QStringLiteral("Ravelox");
+    // Pixels; a longer line of the detail wraps.
+    static constexpr int kWidestDetail = 560;
 
     ProgramMessageBox(const QString &text, QWidget *parent);
 
