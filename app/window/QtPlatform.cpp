@@ -252,7 +252,7 @@ std::optional<std::u16string> QtPlatform::removeFile(const std::u16string &path)
 }
 
 std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {
-    return FileSystemQuestions::folderEntries(folder);
+    return fileSystem_.folderEntries(folder);
 }
 
 std::vector<std::optional<FileIdentities>>
