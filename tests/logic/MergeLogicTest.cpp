@@ -649,6 +649,24 @@ private slots:
         QCOMPARE(toQt(w->platform.details()), QStringList{"File 2 of 2, /w/b, no longer exists."});
     }
 
+    // The details show paths as the window shows them, shortened.
+    void detailsShowPathsAsTheWindowDoes() {
+        setList({"/w/a"}, "/w/sub/out");
+        w->platform.shortenShownPaths();
+        w->platform.setPathCheck(u"/w/sub/out", checkOf("missing"));
+        w->platform.setPathCheck(u"/w/sub", checkOf("missing"));
+        w->engine.setOpenResult(-11);
+        w->form.CmdGo_Click();
+
+        w->engine.setOpenResult(0);
+        w->engine.failCopy(1, -22);
+        w->platform.setPathCheck(u"/w/a", checkOf("missing"));
+        w->form.CmdGo_Click();
+
+        QCOMPARE(toQt(w->platform.details()), (QStringList{"The folder …/sub does not exist.",
+                                                           "File 1 of 1, …/a, no longer exists."}));
+    }
+
     // Under "Error: Close File", what the output holds while it is still
     // the merge's.
     void closeFailureTellsWhatTheOutputHolds_data() {

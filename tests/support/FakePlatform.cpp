@@ -244,6 +244,13 @@ std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
     return found->second;
 }
 
+std::u16string FakePlatform::shownPath(const std::u16string &path) {
+    if (!shortenShownPaths_) {
+        return path;
+    }
+    return u"…/" + path.substr(path.find_last_of(u'/') + 1);
+}
+
 void FakePlatform::setPathCheck(const std::u16string &path, PathCheck check) {
     pathChecks_[path] = check;
 }

@@ -78,6 +78,8 @@ public:
     void failRemovalWith(std::u16string reason) { removalFailure_ = std::move(reason); }
     // Each path that removeFile removed.
     const std::vector<std::u16string> &removedFiles() const { return removedFiles_; }
+    // From now on shownPath shortens every path to "…/" and its file name.
+    void shortenShownPaths() { shortenShownPaths_ = true; }
     // The answer of the Delete or Keep boxes: Keep unless told otherwise.
     void answerDelete(bool remove) { answerDelete_ = remove; }
     // How often pathStat was asked.
@@ -133,6 +135,7 @@ public:
     void messageBox(const std::u16string &text) override;
     void detailedMessageBox(const std::u16string &text, const std::u16string &detail) override;
     bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) override;
+    std::u16string shownPath(const std::u16string &path) override;
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
     void addItem(std::u16string text) override;
@@ -198,6 +201,7 @@ private:
     std::optional<std::u16string> removalFailure_;
     std::vector<std::u16string> removedFiles_;
     bool answerDelete_ = false;
+    bool shortenShownPaths_ = false;
 
     std::vector<std::u16string> messages_;
     std::vector<std::u16string> details_;
