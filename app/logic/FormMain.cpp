@@ -1,5 +1,6 @@
 #include "logic/FormMain.h"
 
+#include "logic/MergeReport.h"
 #include "logic/Module1.h"
 #include "logic/NumberOrder.h"
 #include "logic/OrdinalSort.h"
@@ -59,21 +60,12 @@ std::u16string_view RefusalText(DirectoryTest answer) {
 // A path whose test the user stopped waiting for.
 constexpr std::u16string_view kNoAnswerText = u" did not answer, ignored.";
 
-std::u16string DecimalText(std::size_t number) {
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string CountOfFiles(std::size_t count) {
-    return DecimalText(count) + (count == 1 ? u" file" : u" files");
-}
-
 // How many of a drop's items named no local file, with the first few of
 // them as they came; the rest would make the box taller than the screen.
 std::u16string NotLocalFilesMessage(const std::vector<std::u16string> &notLocalFiles) {
     constexpr std::size_t kNamed = 3;
     std::u16string text =
-        DecimalText(notLocalFiles.size()) + u" of the items " +
+        MergeReport::decimal(notLocalFiles.size()) + u" of the items " +
         (notLocalFiles.size() == 1 ? u"is not a local file" : u"are not local files") +
         u", ignored.";
     const std::size_t named = std::min(kNamed, notLocalFiles.size());
@@ -95,13 +87,30 @@ std::u16string CancelMessage(const std::u16string &output, const CopyRun &run, s
         const bool part = run.end == CopyRun::End::Stopped && run.holdsPartOfNext;
         return text + (part ? u"part of the file." : u"none of the file.");
     }
-    text += run.copied == 0
-                ? u"none of the " + CountOfFiles(count)
-                : u"the first " + DecimalText(run.copied) + u" of " + CountOfFiles(count);
+    text += MergeReport::firstFiles(run.copied, count);
     if (run.end == CopyRun::End::Stopped && run.holdsPartOfNext) {
-        text += u" and part of file " + DecimalText(run.copied + 1);
+        text += u" and part of file " + MergeReport::decimal(run.copied + 1);
     }
     return text + u".";
+}
+
+// The folder that a new file of the path would go in.
+std::u16string FolderOf(const std::u16string &path) {
+    const std::size_t slash = path.find_last_of(u'/');
+    if (slash == std::u16string::npos) {
+        return u".";
+    }
+    return slash == 0 ? u"/" : path.substr(0, slash);
+}
+
+// The path still leads to the file that the merge wrote.
+bool LeadsTo(const PathCheck &now, const std::optional<FileIdentity> &written) {
+    return written && now.exists && now.file == *written;
+}
+
+// ... and that file is a regular one, which may be removed.
+bool StillTheMergesFile(const PathCheck &now, const std::optional<FileIdentity> &written) {
+    return LeadsTo(now, written) && now.regular;
 }
 
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
@@ -246,7 +255,7 @@ bool FormMain::OutputTextIsAnInput() {
 // run, the comparison too (it may read the files' ends): a mount that
 // stopped answering must not freeze the window.
 std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                                  const std::u16string &output) {
+                                                  const std::u16string &output, MergeStart &start) {
     std::vector<std::u16string> paths = inputs;
     paths.push_back(output);
     bool isAnInput = false;
@@ -254,6 +263,16 @@ std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16stri
             const std::vector<std::optional<FileIdentities>> identities =
                 platform_.fileIdentities(paths);
             const std::optional<FileIdentities> &outputFile = identities.back();
+            start.outputExisted = outputFile.has_value();
+            start.inputs.reserve(inputs.size());
+            std::for_each(identities.begin(), identities.end() - 1,
+                          [&start](const std::optional<FileIdentities> &input) {
+                              start.inputs.push_back(
+                                  input && input->looks
+                                      ? std::optional(MergeStart::Look{input->looks->size,
+                                                                       input->looks->modified})
+                                      : std::nullopt);
+                          });
             isAnInput =
                 outputFile && std::any_of(identities.begin(), identities.end() - 1,
                                           [&](const std::optional<FileIdentities> &input) {
@@ -287,7 +306,8 @@ void FormMain::MergeInputs() {
     // and the copies are handed over as one operation.
     const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
     const std::u16string output = platform_.textBoxText(TextBox::PathOut);
-    const std::optional<bool> outputIsAnInput = OutputFileIsAnInput(inputs, output);
+    MergeStart start;
+    const std::optional<bool> outputIsAnInput = OutputFileIsAnInput(inputs, output, start);
     if (!outputIsAnInput) {
         // Cancelled before anything was written.
         return;
@@ -299,20 +319,122 @@ void FormMain::MergeInputs() {
     const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
     const int16_t overwrite = platform_.checkBoxValue();
     if (engine_.myCFileOpen(output, mode, overwrite) != 0) {
-        platform_.messageBox(u"Error: Open File");
+        ReportOpenFailure(output, overwrite);
         return;
     }
     // The output's path is asked of the file system where the copies run.
     const CopyRun run =
         engine_.copyInputs(inputs, [this, &output] { return platform_.pathStat(output); });
     if (run.end == CopyRun::End::CopyFailed) {
-        platform_.messageBox(u"Error: Copy File");
+        ReportCopyFailure(inputs, output, run, start);
     }
     if (engine_.myCFileClose() != 0) {
-        platform_.messageBox(u"Error: Close File");
+        ReportCloseFailure(output, run);
     }
     if (run.end == CopyRun::End::Cancelled || run.end == CopyRun::End::Stopped) {
-        platform_.messageBox(CancelMessage(output, run, inputs.size()));
+        ReportStop(output, run, inputs.size(), start.outputExisted && overwrite != 0);
+    }
+}
+
+void FormMain::AskFileSystem(const std::function<void()> &questions) {
+    // The answers are taken whether or not the user cancelled meanwhile:
+    // the questions ran to their end either way.
+    static_cast<void>(engine_.examineFiles(questions));
+}
+
+void FormMain::ReportOpenFailure(const std::u16string &output, int16_t overwrite) {
+    MergeReport::OpenFacts facts;
+    facts.overwrite = overwrite != 0;
+    if (!output.empty()) {
+        const std::u16string folder = FolderOf(output);
+        AskFileSystem([&] {
+            facts.output = platform_.pathCheck(output);
+            if (!facts.output.exists) {
+                facts.folder = platform_.pathCheck(folder);
+            }
+            facts.fileSystem = platform_.fileSystemCheck(facts.output.exists ? output : folder);
+        });
+        facts.shownOutput = platform_.shownPath(output);
+        facts.shownFolder = platform_.shownPath(folder);
+    }
+    platform_.detailedMessageBox(u"Error: Open File", MergeReport::openDetail(facts));
+}
+
+void FormMain::ReportCopyFailure(const std::vector<std::u16string> &inputs,
+                                 const std::u16string &output, const CopyRun &run,
+                                 const MergeStart &start) {
+    MergeReport::CopyFacts facts;
+    facts.code = run.failedCode;
+    facts.index = run.copied;
+    facts.count = inputs.size();
+    const bool inputFailed = run.failedCode != 0 && run.copied < inputs.size();
+    AskFileSystem([&] {
+        facts.output = platform_.pathCheck(output);
+        if (inputFailed) {
+            facts.input = platform_.pathCheck(inputs[run.copied]);
+            facts.fileSystem =
+                platform_.fileSystemCheck(facts.output.exists ? output : FolderOf(output));
+        }
+    });
+    facts.outputLost = run.output && !LeadsTo(facts.output, run.output);
+    if (!run.output) {
+        // Nothing to compare with: the output's size means nothing either.
+        facts.output = {};
+    }
+    if (inputFailed) {
+        facts.shownInput = platform_.shownPath(inputs[run.copied]);
+        if (run.copied < start.inputs.size()) {
+            facts.inputBefore = start.inputs[run.copied];
+        }
+    }
+    platform_.detailedMessageBox(u"Error: Copy File", MergeReport::copyDetail(facts));
+}
+
+void FormMain::ReportCloseFailure(const std::u16string &output, const CopyRun &run) {
+    std::optional<PathCheck> now;
+    AskFileSystem([&] { now = platform_.pathCheck(output); });
+    if (!now || !LeadsTo(*now, run.output)) {
+        now.reset();
+    }
+    platform_.detailedMessageBox(u"Error: Close File", MergeReport::closeDetail(now));
+}
+
+void FormMain::ReportStop(const std::u16string &output, const CopyRun &run, std::size_t count,
+                          bool replacedAFile) {
+    const std::u16string text = CancelMessage(output, run, count);
+    PathCheck now;
+    AskFileSystem([&] { now = platform_.pathCheck(output); });
+    std::u16string detail =
+        replacedAFile ? u"The file it replaced (上書) is already gone." : std::u16string();
+    // Only a regular file that this merge wrote, and wrote something to, is
+    // offered for removal: never a FIFO or a device, nor a file that took
+    // its name meanwhile.
+    if (!StillTheMergesFile(now, run.output) || now.size == 0) {
+        platform_.detailedMessageBox(text, detail);
+        return;
+    }
+    detail += (detail.empty() ? u"" : u"\n") + std::u16string(u"Delete the partial output?");
+    if (platform_.askDeleteOrKeep(text, detail)) {
+        DeleteStoppedOutput(output, *run.output);
+    }
+}
+
+void FormMain::DeleteStoppedOutput(const std::u16string &output, const FileIdentity &written) {
+    // Asked again right before the removal: the box may have stood open
+    // while another program took the name.
+    bool stillOurs = false;
+    std::optional<std::u16string> failure;
+    AskFileSystem([&] {
+        stillOurs = StillTheMergesFile(platform_.pathCheck(output), written);
+        if (stillOurs) {
+            failure = platform_.removeFile(output);
+        }
+    });
+    if (!stillOurs) {
+        platform_.detailedMessageBox(output + u" was not deleted.",
+                                     u"It is no longer the file that the merge wrote.");
+    } else if (failure) {
+        platform_.detailedMessageBox(output + u" could not be deleted.", *failure);
     }
 }
 

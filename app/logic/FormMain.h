@@ -43,9 +43,12 @@
 #include "logic/ListHistory.h"
 #include "logic/ListOrder.h"
 #include "logic/MergeGuard.h"
+#include "logic/MergeStart.h"
 #include "logic/PlatformOperations.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,8 +137,22 @@ private:
                       const std::optional<std::u16string> &pathOut);
     bool OutputTextIsAnInput();
     // None when the user cancelled while the files were examined.
+    // What it saw of the files goes to `start`.
     std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                            const std::u16string &output);
+                                            const std::u16string &output, MergeStart &start);
+    // The merge's messages, each with what the file system shows of the
+    // failure, asked where the engine's calls run.
+    void ReportOpenFailure(const std::u16string &output, int16_t overwrite);
+    void ReportCopyFailure(const std::vector<std::u16string> &inputs, const std::u16string &output,
+                           const CopyRun &run, const MergeStart &start);
+    void ReportCloseFailure(const std::u16string &output, const CopyRun &run);
+    // The cancel's message, with the offer to delete what the merge wrote.
+    void ReportStop(const std::u16string &output, const CopyRun &run, std::size_t count,
+                    bool replacedAFile);
+    void DeleteStoppedOutput(const std::u16string &output, const FileIdentity &written);
+    // Asks the file system where the engine's calls run; what a cancel
+    // meanwhile leaves unanswered stays unknown.
+    void AskFileSystem(const std::function<void()> &questions);
     void ProposeOutputPath();
 
     PlatformOperations &platform_;

@@ -5,6 +5,8 @@
 
 #include "logic/DirectoryTest.h"
 #include "logic/FileIdentities.h"
+#include "logic/FileSystemCheck.h"
+#include "logic/PathCheck.h"
 #include "logic/PathStat.h"
 
 #include <algorithm>
@@ -40,6 +42,20 @@ public:
     virtual void endProgram() = 0;
     // Text, an OK button, no icon, the title "Ravelox"; returns once closed.
     virtual void messageBox(const std::u16string &text) = 0;
+    // The same box with `detail`, a line or two, under the text; an empty
+    // detail shows none.
+    virtual void detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
+        (void)detail;
+        messageBox(text);
+    }
+    // The same box with "Delete" and "Keep" in place of OK, Keep the default
+    // and Escape's; true when the user chose Delete.
+    virtual bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+        detailedMessageBox(text, detail);
+        return false;
+    }
+    // A path as a message shows it: shortened as the list shortens its rows.
+    virtual std::u16string shownPath(const std::u16string &path) { return path; }
 
     // The input list; positions are 1-based.
     virtual int16_t listItemCount() = 0;
@@ -99,6 +115,22 @@ public:
     // that a mount that stopped answering holds that thread and not the
     // window.
     virtual std::optional<PathStat> pathStat(const std::u16string &path) = 0;
+    // What stat and access say of the path now, and statvfs of its file
+    // system; the file removed (unlink), giving the system's reason when it
+    // could not be. Safe on any thread, like pathStat. A platform that cannot
+    // tell knows nothing.
+    virtual PathCheck pathCheck(const std::u16string &path) {
+        (void)path;
+        return {};
+    }
+    virtual FileSystemCheck fileSystemCheck(const std::u16string &path) {
+        (void)path;
+        return {};
+    }
+    virtual std::optional<std::u16string> removeFile(const std::u16string &path) {
+        (void)path;
+        return u"cannot be removed here";
+    }
     // The names of the folder's entries, "." and ".." left out, read once;
     // empty when it cannot be read or the user chose not to wait. The
     // folder is given with its closing separator.

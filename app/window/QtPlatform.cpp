@@ -1,6 +1,8 @@
 #include "window/QtPlatform.h"
 
+#include "filesystem/FileFacts.h"
 #include "pathtext/PathCodec.h"
+#include "pathtext/PathElision.h"
 #include "window/PathTextBox.h"
 #include "window/ProgramMessageBox.h"
 #include "window/SeparatorModeBox.h"
@@ -10,9 +12,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +58,38 @@ void QtPlatform::messageBox(const std::u16string &text) {
     shownList();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
+}
+
+void QtPlatform::detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
+    shownList();
+    ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
+    box.setDetail(toQString(detail));
+    box.exec();
+}
+
+bool QtPlatform::askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+    shownList();
+    ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
+    box.setDetail(toQString(detail));
+    box.setStandardButtons(QMessageBox::NoButton);
+    QPushButton *remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    QPushButton *keep = box.addButton(QStringLiteral("Keep"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
+// As the list's rows shorten a path: whole folders and the file name, to
+// the list's width.
+std::u16string QtPlatform::shownPath(const std::u16string &path) {
+    const QFontMetrics metrics = controls_.PathInList->fontMetrics();
+    return PathElision::elide(PathCodec::displayText(QStringView(path)),
+                              controls_.PathInList->viewport()->width(),
+                              [&metrics](const QString &candidate) {
+                                  return metrics.horizontalAdvance(candidate);
+                              })
+        .toStdU16String();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -201,6 +237,18 @@ std::vector<DirectoryTest> QtPlatform::directoryTests(const std::vector<std::u16
 
 std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
     return FileSystemQuestions::pathStat(path);
+}
+
+PathCheck QtPlatform::pathCheck(const std::u16string &path) {
+    return FileFacts::pathCheck(path);
+}
+
+FileSystemCheck QtPlatform::fileSystemCheck(const std::u16string &path) {
+    return FileFacts::fileSystemCheck(path);
+}
+
+std::optional<std::u16string> QtPlatform::removeFile(const std::u16string &path) {
+    return FileFacts::remove(path);
 }
 
 std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {

@@ -17,6 +17,9 @@ public:
     void setWindowSize(double width, double height) override;
     void endProgram() override;
     void messageBox(const std::u16string &text) override;
+    void detailedMessageBox(const std::u16string &text, const std::u16string &detail) override;
+    bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) override;
+    std::u16string shownPath(const std::u16string &path) override;
 
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
@@ -45,6 +48,9 @@ public:
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
+    PathCheck pathCheck(const std::u16string &path) override;
+    FileSystemCheck fileSystemCheck(const std::u16string &path) override;
+    std::optional<std::u16string> removeFile(const std::u16string &path) override;
     std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
 
 private:

@@ -154,7 +154,10 @@ def messages(win, path, screenshots):
 
     before = {name: _read(path(name)) for name in ("a.mrg", "a.txt", "c.txt")}
     win.click("CmdGo")  # the output exists and may not be replaced
-    win.close_message_box(expect_text="Error: Open File", then_none_for=0.3)
+    win.close_message_box(
+        expect_text="Error: Open File", then_none_for=0.3,
+        screenshot=os.path.join(screenshots, "messages-open-file.png"),
+        expect_detail=lambda detail: detail.endswith("a.mrg exists, and 上書 is not ticked."))
     win.replace_text("PathOut", c)
     win.click("ChkOverWrite")
     win.click("CmdGo")

@@ -68,6 +68,11 @@ void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity iden
     identities_[path] = std::move(identities);
 }
 
+void FakePlatform::setFileLooks(const std::u16string &path, std::uint64_t size,
+                                std::int64_t modified) {
+    identities_[path].looks = FileLooks{size, modified, [] { return std::nullopt; }};
+}
+
 double FakePlatform::textBoxWidth(TextBox box) const {
     return textBoxWidths_.at(box);
 }
@@ -101,7 +106,19 @@ void FakePlatform::endProgram() {
 }
 
 void FakePlatform::messageBox(const std::u16string &text) {
+    detailedMessageBox(text, {});
+}
+
+void FakePlatform::detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
     messages_.push_back(text);
+    details_.push_back(detail);
+    deleteOffers_.push_back(false);
+}
+
+bool FakePlatform::askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+    detailedMessageBox(text, detail);
+    deleteOffers_.back() = true;
+    return answerDelete_;
 }
 
 int16_t FakePlatform::listItemCount() {
@@ -225,6 +242,53 @@ std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
         return std::nullopt;
     }
     return found->second;
+}
+
+std::u16string FakePlatform::shownPath(const std::u16string &path) {
+    if (!shortenShownPaths_) {
+        return path;
+    }
+    return u"…/" + path.substr(path.find_last_of(u'/') + 1);
+}
+
+void FakePlatform::setPathCheck(const std::u16string &path, PathCheck check) {
+    pathChecks_[path] = check;
+}
+
+void FakePlatform::setFileSystemCheck(const std::u16string &path, FileSystemCheck check) {
+    fileSystemChecks_[path] = check;
+}
+
+PathCheck FakePlatform::pathCheck(const std::u16string &path) {
+    if (onPathCheck_) {
+        onPathCheck_();
+    }
+    if (const auto found = pathChecks_.find(path); found != pathChecks_.end()) {
+        return found->second;
+    }
+    PathCheck check;
+    if (const auto found = pathStats_.find(path); found != pathStats_.end()) {
+        check.exists = true;
+        check.regular = true;
+        check.file = found->second.file;
+        check.size = found->second.size;
+    }
+    return check;
+}
+
+FileSystemCheck FakePlatform::fileSystemCheck(const std::u16string &path) {
+    const auto found = fileSystemChecks_.find(path);
+    return found == fileSystemChecks_.end() ? FileSystemCheck{} : found->second;
+}
+
+std::optional<std::u16string> FakePlatform::removeFile(const std::u16string &path) {
+    if (removalFailure_) {
+        return removalFailure_;
+    }
+    removedFiles_.push_back(path);
+    pathStats_.erase(path);
+    pathChecks_.erase(path);
+    return std::nullopt;
 }
 
 void FakePlatform::setFolderEntries(const std::u16string &folder,

@@ -62,8 +62,26 @@ public:
     void cancelWaitAt(const std::u16string &path) { cancelWaitAt_.push_back(path); }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // The size and time that the identities show for the path (a regular,
+    // non-empty file) from now on.
+    void setFileLooks(const std::u16string &path, std::uint64_t size, std::int64_t modified);
     // What stat says of the path from now on; nullopt: no file there.
     void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
+    // What pathCheck and fileSystemCheck say of the path from now on. Without
+    // a check of its own, a path with a stat exists as a regular file of that
+    // identity and size; any other path is not known.
+    void setPathCheck(const std::u16string &path, PathCheck check);
+    void setFileSystemCheck(const std::u16string &path, FileSystemCheck check);
+    // Runs whenever a path is checked.
+    void setOnPathCheck(std::function<void()> onChecked) { onPathCheck_ = std::move(onChecked); }
+    // removeFile fails from now on, giving this reason.
+    void failRemovalWith(std::u16string reason) { removalFailure_ = std::move(reason); }
+    // Each path that removeFile removed.
+    const std::vector<std::u16string> &removedFiles() const { return removedFiles_; }
+    // From now on shownPath shortens every path to "…/" and its file name.
+    void shortenShownPaths() { shortenShownPaths_ = true; }
+    // The answer of the Delete or Keep boxes: Keep unless told otherwise.
+    void answerDelete(bool remove) { answerDelete_ = remove; }
     // How often pathStat was asked.
     int pathStatCalls() const { return pathStatCalls_; }
     // The names that folderEntries gives for the folder from now on.
@@ -91,6 +109,10 @@ public:
     const std::vector<Column> &columns() const { return columns_; }
     bool listSortingSwitchedOff() const { return sortingOff_; }
     const std::vector<std::u16string> &messages() const { return messages_; }
+    // The detail under each message, "" for none.
+    const std::vector<std::u16string> &details() const { return details_; }
+    // For each message, whether it offered Delete and Keep.
+    const std::vector<bool> &deleteOffers() const { return deleteOffers_; }
     int clearListCalls() const { return clearListCalls_; }
     int focusListCalls() const { return focusListCalls_; }
     int setButtonCalls() const { return setButtonCalls_; }
@@ -111,6 +133,9 @@ public:
     void setWindowSize(double width, double height) override;
     void endProgram() override;
     void messageBox(const std::u16string &text) override;
+    void detailedMessageBox(const std::u16string &text, const std::u16string &detail) override;
+    bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) override;
+    std::u16string shownPath(const std::u16string &path) override;
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
     void addItem(std::u16string text) override;
@@ -135,6 +160,9 @@ public:
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
+    PathCheck pathCheck(const std::u16string &path) override;
+    FileSystemCheck fileSystemCheck(const std::u16string &path) override;
+    std::optional<std::u16string> removeFile(const std::u16string &path) override;
     std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
 
 private:
@@ -167,7 +195,17 @@ private:
     std::vector<std::u16string> foldersListed_;
     std::function<void()> onFileIdentities_;
 
+    std::map<std::u16string, PathCheck> pathChecks_;
+    std::map<std::u16string, FileSystemCheck> fileSystemChecks_;
+    std::function<void()> onPathCheck_;
+    std::optional<std::u16string> removalFailure_;
+    std::vector<std::u16string> removedFiles_;
+    bool answerDelete_ = false;
+    bool shortenShownPaths_ = false;
+
     std::vector<std::u16string> messages_;
+    std::vector<std::u16string> details_;
+    std::vector<bool> deleteOffers_;
     std::vector<std::string> misuses_;
     int clearListCalls_ = 0;
     int focusListCalls_ = 0;
