@@ -42,6 +42,7 @@
 #include "logic/EngineCalls.h"
 #include "logic/ListHistory.h"
 #include "logic/ListOrder.h"
+#include "logic/MergeExamination.h"
 #include "logic/MergeGuard.h"
 #include "logic/PlatformOperations.h"
 
@@ -129,9 +130,19 @@ private:
     void ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
                       const std::optional<std::u16string> &pathOut);
     bool OutputTextIsAnInput();
-    // None when the user cancelled while the files were examined.
-    std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                            const std::u16string &output);
+    // One pass over the files on the engine's side: the identities (one
+    // stat per path), then, unless the output is an input, what the question
+    // before the merge names. None when the user cancelled meanwhile.
+    std::optional<MergeExamination> ExamineFiles(const std::vector<std::u16string> &inputs,
+                                                 const std::u16string &output, SeparatorMode mode,
+                                                 bool overwrite);
+    std::vector<std::u16string>
+    FindingsBeforeMerge(const std::vector<std::u16string> &inputs, const std::u16string &output,
+                        const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                        bool overwrite);
+    // The merged output checked against a checksum file that names it, and
+    // the result told; nothing without such a file.
+    void VerifyOutput(const std::u16string &firstInput, const std::u16string &output);
     void ProposeOutputPath();
 
     PlatformOperations &platform_;

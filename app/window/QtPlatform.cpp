@@ -1,6 +1,8 @@
 #include "window/QtPlatform.h"
 
+#include "filesystem/MergeChecks.h"
 #include "pathtext/PathCodec.h"
+#include "window/MergeQuestionBox.h"
 #include "window/PathTextBox.h"
 #include "window/ProgramMessageBox.h"
 #include "window/SeparatorModeBox.h"
@@ -54,6 +56,12 @@ void QtPlatform::messageBox(const std::u16string &text) {
     shownList();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
+}
+
+bool QtPlatform::askMergeAnyway(const std::u16string &question) {
+    shownList();
+    MergeQuestionBox box(PathCodec::displayText(QStringView(question)), controls_.window);
+    return box.askMergeAnyway();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -205,6 +213,26 @@ std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
 
 std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {
     return fileSystem_.folderEntries(folder);
+}
+
+std::optional<std::u16string>
+QtPlatform::wholeFilesFinding(const std::vector<std::u16string> &inputs) {
+    return MergeChecks::wholeFiles(inputs);
+}
+
+std::optional<std::u16string>
+QtPlatform::roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                        const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                        bool overwrite) {
+    return MergeChecks::room(output, inputs, sizes, mode, overwrite);
+}
+
+std::optional<std::u16string> QtPlatform::verifyOutput(const std::u16string &output,
+                                                       const std::u16string &firstInput,
+                                                       const std::u16string &setName,
+                                                       const std::atomic_bool &stop,
+                                                       const VerificationProgress &progress) {
+    return MergeChecks::verifyOutput(output, firstInput, setName, stop, progress);
 }
 
 std::vector<std::optional<FileIdentities>>
