@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 
 ModalBoxCloser::ModalBoxCloser() {
     timer_.setInterval(5);
@@ -33,9 +34,21 @@ void ModalBoxCloser::closeActiveBox() {
         }
         return;
     }
-    shown_.append(
-        {box->text(), box->windowTitle(), box->icon(), box->standardButtons(), box->isModal()});
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
+    ShownMessage message{box->text(), box->windowTitle(), box->icon(), box->standardButtons(),
+                         box->isModal()};
+    QAbstractButton *answer = nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        message.buttonTexts.append(button->text());
+        if (!answer_.isEmpty() && button->text() == answer_) {
+            answer = button;
+        }
+    }
+    message.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+    message.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+    shown_.append(message);
+    if (answer != nullptr) {
+        answer->click();
+    } else if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
         ok->click();
     } else {
         box->reject();

@@ -19,6 +19,9 @@ public:
 
     const QList<ShownMessage> &shown() const { return shown_; }
     QStringList texts() const;
+    // Boxes with a button of this text are closed with it; the others with
+    // OK, or as Escape closes them.
+    void answerWith(const QString &buttonText) { answer_ = buttonText; }
     // Given every other modal window (a file dialog) while it is the active
     // one, instead of closing it. The handler may run again for the same
     // window until it closes.
@@ -32,4 +35,5 @@ private:
     QTimer timer_;
     QList<ShownMessage> shown_;
     std::function<void(QWidget *)> otherModals_;
+    QString answer_;
 };

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 struct ShownMessage {
     QString text;
@@ -10,4 +11,8 @@ struct ShownMessage {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool modal = false;
+    // Every button's text, and those of the default and Escape's buttons.
+    QStringList buttonTexts;
+    QString defaultButton;
+    QString escapeButton;
 };
