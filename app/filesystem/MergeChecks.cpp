@@ -12,10 +12,13 @@
 #include <sys/stat.h>
 
 std::optional<std::u16string> MergeChecks::wholeFiles(const std::vector<std::u16string> &inputs) {
+    // Only names of those formats can count: the others are left out before
+    // any text is made of them.
     QStringList paths;
-    paths.reserve(static_cast<qsizetype>(inputs.size()));
     for (const std::u16string &input : inputs) {
-        paths.append(QString::fromStdU16String(input));
+        if (WholeFileFormat::mayBeOne(QStringView(input))) {
+            paths.append(QString::fromStdU16String(input));
+        }
     }
     const std::optional<WholeFileFormat::Finding> finding = WholeFileFormat::find(paths);
     if (!finding) {
