@@ -4,7 +4,9 @@
 
 CopyRun EngineCalls::copyInputs(const std::vector<std::u16string> &paths,
                                 const OutputStat &statOutput) {
-    return CopyLoop::run(*this, paths, {.statOutput = statOutput});
+    CopyLoop::Hooks hooks;
+    hooks.statOutput = statOutput;
+    return CopyLoop::run(*this, paths, hooks);
 }
 
 bool EngineCalls::examineFiles(const std::function<void()> &questions) {

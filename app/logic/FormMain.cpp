@@ -60,6 +60,9 @@ std::u16string_view RefusalText(DirectoryTest answer) {
     return {};
 }
 
+// A path whose test the user stopped waiting for.
+constexpr std::u16string_view kNoAnswerText = u" did not answer, ignored.";
+
 std::u16string DecimalText(std::size_t number) {
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
@@ -67,6 +70,24 @@ std::u16string DecimalText(std::size_t number) {
 
 std::u16string CountOfFiles(std::size_t count) {
     return DecimalText(count) + (count == 1 ? u" file" : u" files");
+}
+
+// How many of a drop's items named no local file, with the first few of
+// them as they came; the rest would make the box taller than the screen.
+std::u16string NotLocalFilesMessage(const std::vector<std::u16string> &notLocalFiles) {
+    constexpr std::size_t kNamed = 3;
+    std::u16string text =
+        DecimalText(notLocalFiles.size()) + u" of the items " +
+        (notLocalFiles.size() == 1 ? u"is not a local file" : u"are not local files") +
+        u", ignored.";
+    const std::size_t named = std::min(kNamed, notLocalFiles.size());
+    for (std::size_t i = 0; i < named; ++i) {
+        text += u"\n" + notLocalFiles[i];
+    }
+    if (named < notLocalFiles.size()) {
+        text += u"\n…";
+    }
+    return text;
 }
 
 // What the output holds once the user cancelled: the whole files, and part
@@ -406,16 +427,20 @@ void FormMain::SortInputListByNumber(int16_t direction) {
     SortInputListBy(NumberOrderOf(direction));
 }
 
-void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
+void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths,
+                                      std::vector<std::u16string> notLocalFiles) {
     // The directory tests may wait for the file system with the window
     // alive, as the merge's calls do: meanwhile, and while the drop's boxes
     // are open, no other handler runs.
-    if (mergeGuard_.run([this, &droppedPaths] { AddDroppedFiles(droppedPaths); })) {
+    if (mergeGuard_.run([this, &droppedPaths, &notLocalFiles] {
+            AddDroppedFiles(droppedPaths, notLocalFiles);
+        })) {
         ArrangeAfterDeferredResize();
     }
 }
 
-void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
+void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths,
+                               const std::vector<std::u16string> &notLocalFiles) {
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
     const int16_t countBefore = count;
@@ -425,25 +450,26 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
         return;
     }
     const int16_t selectedBefore = listWasEmpty ? int16_t{0} : platform_.selectedItem();
+    if (!notLocalFiles.empty()) {
+        platform_.messageBox(NotLocalFilesMessage(notLocalFiles));
+    }
     // The answers come as one batch for the paths still to come; a box lets
     // the user change the files meanwhile, so after each the rest are asked
-    // again. A batch cut short ends the drop there.
-    std::size_t end = droppedPaths.size();
+    // again. A batch cut short stops at the path that the user would not
+    // wait for: it is left out, and the rest are asked again.
     std::vector<DirectoryTest> answers;
     std::size_t firstAnswered = 0;
     bool ask = true;
-    for (std::size_t i = 0; i < end; ++i) {
+    for (std::size_t i = 0; i < droppedPaths.size(); ++i) {
         if (ask) {
             answers = platform_.directoryTests(droppedPaths, i);
             firstAnswered = i;
-            end = std::min(end, i + answers.size());
             ask = false;
-            if (i == end) {
-                break;
-            }
         }
         std::u16string &path = droppedPaths[i];
-        const std::u16string_view refusal = RefusalText(answers[i - firstAnswered]);
+        const std::size_t answer = i - firstAnswered;
+        const std::u16string_view refusal =
+            answer < answers.size() ? RefusalText(answers[answer]) : kNoAnswerText;
         if (!refusal.empty()) {
             platform_.messageBox(path + std::u16string(refusal));
             ask = true;
@@ -507,7 +533,7 @@ void FormMain::AddOtherPieces() {
     if (lacked.empty()) {
         UpdateCommandStates();
     } else {
-        AddDroppedFiles(lacked);
+        AddDroppedFiles(lacked, {});
     }
     const bool cameIn = platform_.listItemCount() > static_cast<int16_t>(listed.size());
     std::vector<std::u16string> texts = platform_.takeItemTexts();

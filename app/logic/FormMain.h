@@ -64,7 +64,10 @@ public:
     void CmdGo_Click();
     void CmdSort_Click(int16_t index);
     // Takes the paths over: they are released before the list is sorted.
-    void PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths);
+    // notLocalFiles: the items of the same drop that named no file here (a
+    // web address, another host's file, a malformed entry), as they came.
+    void PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths,
+                                std::vector<std::u16string> notLocalFiles = {});
     void CmdDelete_Click();
     void CmdReset_Click();
     void CmdUp_Click();
@@ -116,7 +119,8 @@ private:
     void MergeInputs();
     // The resize that came while the guard held it back, laid out now.
     void ArrangeAfterDeferredResize();
-    void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
+    void AddDroppedFiles(std::vector<std::u16string> &droppedPaths,
+                         const std::vector<std::u16string> &notLocalFiles);
     void AddOtherPieces();
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);

@@ -367,7 +367,7 @@ FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "dead_mount_out
 # main window's, or the texts of message boxes.
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
-                           "accessible_merge",
+                           "accessible_merge", "dead_mount_cancel_keeps_the_rest",
                            *FOCUS_SCENARIOS, *CLIPBOARD_SCENARIOS}
 
 SCENARIOS = {

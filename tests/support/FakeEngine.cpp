@@ -83,6 +83,7 @@ CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
         {.statOutput = statOutput,
          .cancelled =
              [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); },
+         .starting = {},
          .stopAsked = [this] { return stopAsked_; }});
 }
 

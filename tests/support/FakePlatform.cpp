@@ -213,11 +213,9 @@ std::vector<DirectoryTest> FakePlatform::directoryTests(const std::vector<std::u
     for (std::size_t i = first; i < paths.size(); ++i) {
         answers.push_back(directoryTestOf(paths[i]));
     }
-    if (cancelWaitAt_) {
-        const auto at = std::find(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end(),
-                                  *cancelWaitAt_);
-        answers.resize(static_cast<std::size_t>(at - paths.begin()) - first);
-    }
+    const auto at = std::find_first_of(paths.begin() + static_cast<std::ptrdiff_t>(first),
+                                       paths.end(), cancelWaitAt_.begin(), cancelWaitAt_.end());
+    answers.resize(static_cast<std::size_t>(at - paths.begin()) - first);
     return answers;
 }
 

@@ -57,8 +57,9 @@ public:
     void markDirectory(const std::u16string &path);
     void setDirectoryTest(const std::u16string &path, DirectoryTest answer);
     // The user stops waiting when a batch of directory tests reaches this
-    // path: the batch answers only the paths before it.
-    void cancelWaitAt(const std::u16string &path) { cancelWaitAt_ = path; }
+    // path: the batch answers only the paths before it. Each call adds one
+    // such path; a batch stops at the first of them that it holds.
+    void cancelWaitAt(const std::u16string &path) { cancelWaitAt_.push_back(path); }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
     // What stat says of the path from now on; nullopt: no file there.
@@ -201,7 +202,7 @@ private:
     std::vector<Column> columns_;
     bool sortingOff_ = false;
     std::map<std::u16string, DirectoryTest> directoryTests_;
-    std::optional<std::u16string> cancelWaitAt_;
+    std::vector<std::u16string> cancelWaitAt_;
     std::vector<std::size_t> directoryBatches_;
     std::map<std::u16string, FileIdentities> identities_;
     std::map<std::u16string, PathStat> pathStats_;

@@ -15,8 +15,9 @@
 #include <QSysInfo>
 
 InputListCommands::InputListCommands(QWidget *window, const WindowControls &controls,
-                                     FormMain &form, Drop drop)
-    : QObject(window), window_(window), controls_(controls), form_(form), drop_(std::move(drop)) {
+                                     FormMain &form, FileSystemBatchRunner &fileSystem, Drop drop)
+    : QObject(window), window_(window), controls_(controls), form_(form), fileSystem_(fileSystem),
+      drop_(std::move(drop)) {
     buildMenu();
 }
 
@@ -107,18 +108,20 @@ void InputListCommands::buildMenu() {
 void InputListCommands::addFilesFromDialog() {
     const int count = controls_.inputList->rowCount();
     const std::u16string last = count > 0 ? controls_.inputList->text(count - 1) : std::u16string();
-    std::optional<std::vector<std::u16string>> chosen = InputFileDialog::choose(window_, last);
+    std::optional<std::vector<std::u16string>> chosen =
+        InputFileDialog::choose(window_, last, fileSystem_);
     if (chosen) {
-        drop_(std::move(*chosen));
+        drop_(std::move(*chosen), {});
     }
 }
 
 // A clipboard without a file list is no drop: the paste does nothing. A
 // list without a local file is a drop of no files, which says so.
 void InputListCommands::pasteCopiedFiles() {
-    std::optional<std::vector<std::u16string>> files =
-        CopiedFiles::paths(QApplication::clipboard()->mimeData(), QSysInfo::machineHostName());
+    std::vector<std::u16string> notLocalFiles;
+    std::optional<std::vector<std::u16string>> files = CopiedFiles::paths(
+        QApplication::clipboard()->mimeData(), QSysInfo::machineHostName(), notLocalFiles);
     if (files) {
-        drop_(std::move(*files));
+        drop_(std::move(*files), std::move(notLocalFiles));
     }
 }
