@@ -1,6 +1,7 @@
 // The merge's checks through the real window and engine: real split sets
 // (split -b -d -a 3) with a hole or a short piece, the room on a small real
 // tmpfs, and real checksum files beside the pieces.
+#include "PrivateMounts.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -24,13 +24,8 @@ namespace {
 QString unmountable;
 
 void enterMountNamespace() {
-    if (::geteuid() != 0) {
-        unmountable = QStringLiteral("mounting a tmpfs needs root");
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        unmountable = QStringLiteral("no mount namespace: ") + std::strerror(errno);
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        unmountable = QStringLiteral("the mounts cannot be made private: ") + std::strerror(errno);
-    }
+    unmountable = ::geteuid() != 0 ? QStringLiteral("mounting a tmpfs needs root")
+                                   : PrivateMounts::enter(false);
 }
 
 QByteArray contentsOf(const QString &path) {
