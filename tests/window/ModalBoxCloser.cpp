@@ -34,8 +34,12 @@ void ModalBoxCloser::closeActiveBox() {
         }
         return;
     }
-    ShownMessage message{box->text(), box->windowTitle(), box->icon(), box->standardButtons(),
-                         box->isModal()};
+    ShownMessage message;
+    message.text = box->text();
+    message.title = box->windowTitle();
+    message.icon = box->icon();
+    message.buttons = box->standardButtons();
+    message.modal = box->isModal();
     QAbstractButton *answer = nullptr;
     for (QAbstractButton *button : box->buttons()) {
         message.buttonTexts.append(button->text());
