@@ -13,3 +13,8 @@ bool EngineCalls::examineFiles(const std::function<void()> &questions) {
     questions();
     return true;
 }
+
+void EngineCalls::verifyOutput(const Verification &verification) {
+    const std::atomic_bool never{false};
+    verification(never, {});
+}

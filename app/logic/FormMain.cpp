@@ -1,9 +1,13 @@
 #include "logic/FormMain.h"
 
+#include "logic/MergeQuestion.h"
 #include "logic/MergeReport.h"
 #include "logic/Module1.h"
 #include "logic/NumberOrder.h"
 #include "logic/OrdinalSort.h"
+#include "logic/PieceName.h"
+#include "logic/PiecePath.h"
+#include "logic/SetFindings.h"
 #include "logic/SetOfPiece.h"
 
 #include <algorithm>
@@ -111,6 +115,30 @@ bool LeadsTo(const PathCheck &now, const std::optional<FileIdentity> &written) {
 // ... and that file is a regular one, which may be removed.
 bool StillTheMergesFile(const PathCheck &now, const std::optional<FileIdentity> &written) {
     return LeadsTo(now, written) && now.regular;
+}
+
+bool WritesSeparators(SeparatorMode mode) {
+    return mode == SeparatorMode::FileName || mode == SeparatorMode::SeparatorLine;
+}
+
+// The name that a checksum file may give the file the pieces were cut from:
+// the first input's name without its number, and without the dot before a
+// number that ends it ("movie.ts.001" gives "movie.ts"); empty for a name
+// with no number.
+std::u16string SetNameOf(const std::u16string &firstInput) {
+    const std::optional<PiecePath> split = PiecePath::of(firstInput);
+    if (!split) {
+        return {};
+    }
+    const std::optional<PieceName> piece = PieceName::parse(split->name);
+    if (!piece) {
+        return {};
+    }
+    std::u16string_view prefix = piece->prefix;
+    if (piece->isSplitToolForm()) {
+        prefix.remove_suffix(1);
+    }
+    return std::u16string(prefix) + std::u16string(piece->suffix);
 }
 
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
@@ -254,11 +282,13 @@ bool FormMain::OutputTextIsAnInput() {
 // before it is copied. The file system is asked where the engine's calls
 // run, the comparison too (it may read the files' ends): a mount that
 // stopped answering must not freeze the window.
-std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                                  const std::u16string &output, MergeStart &start) {
+std::optional<MergeExamination> FormMain::ExamineFiles(const std::vector<std::u16string> &inputs,
+                                                       const std::u16string &output,
+                                                       SeparatorMode mode, bool overwrite,
+                                                       MergeStart &start) {
     std::vector<std::u16string> paths = inputs;
     paths.push_back(output);
-    bool isAnInput = false;
+    MergeExamination examination;
     if (!engine_.examineFiles([&] {
             const std::vector<std::optional<FileIdentities>> identities =
                 platform_.fileIdentities(paths);
@@ -273,15 +303,57 @@ std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16stri
                                                                        input->looks->modified})
                                       : std::nullopt);
                           });
-            isAnInput =
+            examination.outputIsAnInput =
                 outputFile && std::any_of(identities.begin(), identities.end() - 1,
                                           [&](const std::optional<FileIdentities> &input) {
                                               return input && outputFile->mayOverwrite(*input);
                                           });
+            if (examination.outputIsAnInput) {
+                return;
+            }
+            std::vector<std::optional<std::uint64_t>> sizes;
+            sizes.reserve(inputs.size());
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                sizes.push_back(identities[i] ? identities[i]->size : std::nullopt);
+            }
+            examination.findings = FindingsBeforeMerge(inputs, output, sizes, mode, overwrite);
         })) {
         return std::nullopt;
     }
-    return isAnInput;
+    return examination;
+}
+
+std::vector<std::u16string> FormMain::FindingsBeforeMerge(
+    const std::vector<std::u16string> &inputs, const std::u16string &output,
+    const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode, bool overwrite) {
+    // The room and the whole files first: one finding each, which the sets'
+    // findings, however many, must not push out of the box.
+    std::vector<std::u16string> findings;
+    if (std::optional<std::u16string> room =
+            platform_.roomFinding(output, inputs, sizes, mode, overwrite)) {
+        findings.push_back(std::move(*room));
+    }
+    if (std::optional<std::u16string> wholeFiles = platform_.wholeFilesFinding(inputs)) {
+        findings.push_back(std::move(*wholeFiles));
+    }
+    SetFindings::Listings listings;
+    for (const std::u16string &folder : SetFindings::foldersToList(inputs)) {
+        listings.emplace(folder, platform_.folderEntries(folder));
+    }
+    for (SetFinding &finding : SetFindings::find(inputs, sizes, listings)) {
+        findings.push_back(std::move(finding.text));
+    }
+    return findings;
+}
+
+void FormMain::VerifyOutput(const std::u16string &firstInput, const std::u16string &output) {
+    std::optional<std::u16string> told;
+    engine_.verifyOutput([&](const std::atomic_bool &stop, const VerificationProgress &progress) {
+        told = platform_.verifyOutput(output, firstInput, SetNameOf(firstInput), stop, progress);
+    });
+    if (told) {
+        platform_.messageBox(*told);
+    }
 }
 
 void FormMain::CmdGo_Click() {
@@ -306,18 +378,24 @@ void FormMain::MergeInputs() {
     // and the copies are handed over as one operation.
     const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
     const std::u16string output = platform_.textBoxText(TextBox::PathOut);
+    const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
+    const int16_t overwrite = platform_.checkBoxValue();
     MergeStart start;
-    const std::optional<bool> outputIsAnInput = OutputFileIsAnInput(inputs, output, start);
-    if (!outputIsAnInput) {
+    const std::optional<MergeExamination> examination =
+        ExamineFiles(inputs, output, mode, overwrite != 0, start);
+    if (!examination) {
         // Cancelled before anything was written.
         return;
     }
-    if (*outputIsAnInput) {
+    if (examination->outputIsAnInput) {
         platform_.messageBox(kInputFileIsOutputFile);
         return;
     }
-    const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
-    const int16_t overwrite = platform_.checkBoxValue();
+    // A question only where the checks found something; Cancel opens nothing.
+    if (!examination->findings.empty() &&
+        !platform_.askMergeAnyway(MergeQuestion::text(examination->findings))) {
+        return;
+    }
     if (engine_.myCFileOpen(output, mode, overwrite) != 0) {
         ReportOpenFailure(output, overwrite);
         return;
@@ -328,11 +406,16 @@ void FormMain::MergeInputs() {
     if (run.end == CopyRun::End::CopyFailed) {
         ReportCopyFailure(inputs, output, run, start);
     }
-    if (engine_.myCFileClose() != 0) {
+    const bool closed = engine_.myCFileClose() == 0;
+    if (!closed) {
         ReportCloseFailure(output, run);
     }
     if (run.end == CopyRun::End::Cancelled || run.end == CopyRun::End::Stopped) {
         ReportStop(output, run, inputs.size(), start.outputExisted && overwrite != 0);
+    }
+    // A separator block makes every checksum of the pieces' file miss.
+    if (run.end == CopyRun::End::AllCopied && closed && !WritesSeparators(mode)) {
+        VerifyOutput(inputs.front(), output);
     }
 }
 

@@ -42,6 +42,7 @@
 #include "logic/EngineCalls.h"
 #include "logic/ListHistory.h"
 #include "logic/ListOrder.h"
+#include "logic/MergeExamination.h"
 #include "logic/MergeGuard.h"
 #include "logic/MergeStart.h"
 #include "logic/PlatformOperations.h"
@@ -136,10 +137,20 @@ private:
     void ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
                       const std::optional<std::u16string> &pathOut);
     bool OutputTextIsAnInput();
-    // None when the user cancelled while the files were examined.
+    // One pass over the files on the engine's side: the identities (one
+    // stat per path), then, unless the output is an input, what the question
+    // before the merge names. None when the user cancelled meanwhile.
     // What it saw of the files goes to `start`.
-    std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                            const std::u16string &output, MergeStart &start);
+    std::optional<MergeExamination> ExamineFiles(const std::vector<std::u16string> &inputs,
+                                                 const std::u16string &output, SeparatorMode mode,
+                                                 bool overwrite, MergeStart &start);
+    std::vector<std::u16string>
+    FindingsBeforeMerge(const std::vector<std::u16string> &inputs, const std::u16string &output,
+                        const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                        bool overwrite);
+    // The merged output checked against a checksum file that names it, and
+    // the result told; nothing without such a file.
+    void VerifyOutput(const std::u16string &firstInput, const std::u16string &output);
     // The merge's messages, each with what the file system shows of the
     // failure, asked where the engine's calls run.
     void ReportOpenFailure(const std::u16string &output, int16_t overwrite);

@@ -8,8 +8,11 @@
 #include "logic/FileSystemCheck.h"
 #include "logic/PathCheck.h"
 #include "logic/PathStat.h"
+#include "logic/SeparatorMode.h"
+#include "logic/VerificationProgress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -56,6 +59,9 @@ public:
     }
     // A path as a message shows it: shortened as the list shortens its rows.
     virtual std::u16string shownPath(const std::u16string &path) { return path; }
+    // Text, the buttons "Merge Anyway" and "Cancel" (the default, and
+    // Escape's), no icon, the title "Ravelox"; true for "Merge Anyway".
+    virtual bool askMergeAnyway(const std::u16string &question) = 0;
 
     // The input list; positions are 1-based.
     virtual int16_t listItemCount() = 0;
@@ -135,4 +141,27 @@ public:
     // empty when it cannot be read or the user chose not to wait. The
     // folder is given with its closing separator.
     virtual std::vector<std::u16string> folderEntries(const std::u16string &folder) = 0;
+
+    // The merge's checks, each safe on any thread, so that the merge asks
+    // them where the engine's calls run. What the question before the merge
+    // says of inputs that are each a whole file of a format that a byte join
+    // cannot continue; none for fewer than two. Reads only the files whose
+    // extensions are those formats'.
+    virtual std::optional<std::u16string>
+    wholeFilesFinding(const std::vector<std::u16string> &inputs) = 0;
+    // What it says where the output's file system has less room than the
+    // merge writes; sizes: each input's, none where it cannot be known.
+    virtual std::optional<std::u16string>
+    roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                bool overwrite) = 0;
+    // The merged output checked against the first checksum file beside it or
+    // beside the first input that names the output's file name or setName
+    // (may be empty): what the user is told of it. None when no such file
+    // names either. Stops reading once `stop` is set.
+    virtual std::optional<std::u16string> verifyOutput(const std::u16string &output,
+                                                       const std::u16string &firstInput,
+                                                       const std::u16string &setName,
+                                                       const std::atomic_bool &stop,
+                                                       const VerificationProgress &progress) = 0;
 };

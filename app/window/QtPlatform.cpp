@@ -1,8 +1,10 @@
 #include "window/QtPlatform.h"
 
 #include "filesystem/FileFacts.h"
+#include "filesystem/MergeChecks.h"
 #include "pathtext/PathCodec.h"
 #include "pathtext/PathElision.h"
+#include "window/MergeQuestionBox.h"
 #include "window/PathTextBox.h"
 #include "window/ProgramMessageBox.h"
 #include "window/SeparatorModeBox.h"
@@ -90,6 +92,12 @@ std::u16string QtPlatform::shownPath(const std::u16string &path) {
                                   return metrics.horizontalAdvance(candidate);
                               })
         .toStdU16String();
+}
+
+bool QtPlatform::askMergeAnyway(const std::u16string &question) {
+    shownList();
+    MergeQuestionBox box(PathCodec::displayText(QStringView(question)), controls_.window);
+    return box.askMergeAnyway();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -253,6 +261,26 @@ std::optional<std::u16string> QtPlatform::removeFile(const std::u16string &path)
 
 std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {
     return fileSystem_.folderEntries(folder);
+}
+
+std::optional<std::u16string>
+QtPlatform::wholeFilesFinding(const std::vector<std::u16string> &inputs) {
+    return MergeChecks::wholeFiles(inputs);
+}
+
+std::optional<std::u16string>
+QtPlatform::roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                        const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                        bool overwrite) {
+    return MergeChecks::room(output, inputs, sizes, mode, overwrite);
+}
+
+std::optional<std::u16string> QtPlatform::verifyOutput(const std::u16string &output,
+                                                       const std::u16string &firstInput,
+                                                       const std::u16string &setName,
+                                                       const std::atomic_bool &stop,
+                                                       const VerificationProgress &progress) {
+    return MergeChecks::verifyOutput(output, firstInput, setName, stop, progress);
 }
 
 std::vector<std::optional<FileIdentities>>

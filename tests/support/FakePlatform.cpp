@@ -73,6 +73,10 @@ void FakePlatform::setFileLooks(const std::u16string &path, std::uint64_t size,
     identities_[path].looks = FileLooks{size, modified, [] { return std::nullopt; }};
 }
 
+void FakePlatform::setFileSize(const std::u16string &path, std::uint64_t size) {
+    identities_.at(path).size = size;
+}
+
 double FakePlatform::textBoxWidth(TextBox box) const {
     return textBoxWidths_.at(box);
 }
@@ -103,6 +107,11 @@ void FakePlatform::setWindowSize(double width, double height) {
 
 void FakePlatform::endProgram() {
     ++endProgramCalls_;
+}
+
+bool FakePlatform::askMergeAnyway(const std::u16string &question) {
+    questions_.push_back(question);
+    return mergeAnyway_;
 }
 
 void FakePlatform::messageBox(const std::u16string &text) {
@@ -300,6 +309,31 @@ std::vector<std::u16string> FakePlatform::folderEntries(const std::u16string &fo
     foldersListed_.push_back(folder);
     const auto found = folderEntries_.find(folder);
     return found == folderEntries_.end() ? std::vector<std::u16string>{} : found->second;
+}
+
+std::optional<std::u16string> FakePlatform::wholeFilesFinding(const std::vector<std::u16string> &) {
+    return wholeFilesFinding_;
+}
+
+std::optional<std::u16string>
+FakePlatform::roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                          const std::vector<std::optional<std::uint64_t>> &sizes,
+                          SeparatorMode mode, bool overwrite) {
+    if (sizes.size() != inputs.size()) {
+        misuse("roomFinding with " + std::to_string(sizes.size()) + " sizes for " +
+               std::to_string(inputs.size()) + " inputs");
+    }
+    roomAsked_ = RoomAsked{output, sizes, engineValue(mode), overwrite};
+    return roomFinding_;
+}
+
+std::optional<std::u16string> FakePlatform::verifyOutput(const std::u16string &output,
+                                                         const std::u16string &firstInput,
+                                                         const std::u16string &setName,
+                                                         const std::atomic_bool &stop,
+                                                         const VerificationProgress &) {
+    verificationsAsked_.push_back({output, firstInput, setName, stop.load()});
+    return verification_;
 }
 
 std::vector<std::optional<FileIdentities>>

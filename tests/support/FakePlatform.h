@@ -88,6 +88,38 @@ public:
     void setFolderEntries(const std::u16string &folder, std::vector<std::u16string> names);
     // Each folder that folderEntries was asked for, in order.
     const std::vector<std::u16string> &foldersListed() const { return foldersListed_; }
+    // The size that the identities give the path's file (a regular file).
+    void setFileSize(const std::u16string &path, std::uint64_t size);
+    // What the merge's checks find from now on; nullopt: nothing.
+    void setWholeFilesFinding(std::optional<std::u16string> text) {
+        wholeFilesFinding_ = std::move(text);
+    }
+    void setRoomFinding(std::optional<std::u16string> text) { roomFinding_ = std::move(text); }
+    // What the room check was last asked, with the sizes each input had.
+    struct RoomAsked {
+        std::u16string output;
+        std::vector<std::optional<std::uint64_t>> sizes;
+        int16_t mode = 0;
+        bool overwrite = false;
+    };
+    const std::optional<RoomAsked> &roomAsked() const { return roomAsked_; }
+    // How the user answers the question before a merge: "Merge Anyway"
+    // when true (Cancel unless told).
+    void answerMergeAnyway(bool merge) { mergeAnyway_ = merge; }
+    // The questions asked, in order.
+    const std::vector<std::u16string> &questions() const { return questions_; }
+    // What the output's verification tells from now on; nullopt: no
+    // checksum file names the output.
+    void setVerification(std::optional<std::u16string> told) { verification_ = std::move(told); }
+    // What each verification was asked: the output, the first input and the
+    // set's name, and whether it was told to stop.
+    struct VerificationAsked {
+        std::u16string output;
+        std::u16string firstInput;
+        std::u16string setName;
+        bool stopped = false;
+    };
+    const std::vector<VerificationAsked> &verificationsAsked() const { return verificationsAsked_; }
     // Runs whenever the identities are asked for.
     void setOnFileIdentities(std::function<void()> onAsked) {
         onFileIdentities_ = std::move(onAsked);
@@ -136,6 +168,7 @@ public:
     void detailedMessageBox(const std::u16string &text, const std::u16string &detail) override;
     bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) override;
     std::u16string shownPath(const std::u16string &path) override;
+    bool askMergeAnyway(const std::u16string &question) override;
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
     void addItem(std::u16string text) override;
@@ -164,6 +197,17 @@ public:
     FileSystemCheck fileSystemCheck(const std::u16string &path) override;
     std::optional<std::u16string> removeFile(const std::u16string &path) override;
     std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
+    std::optional<std::u16string>
+    wholeFilesFinding(const std::vector<std::u16string> &inputs) override;
+    std::optional<std::u16string>
+    roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                bool overwrite) override;
+    std::optional<std::u16string> verifyOutput(const std::u16string &output,
+                                               const std::u16string &firstInput,
+                                               const std::u16string &setName,
+                                               const std::atomic_bool &stop,
+                                               const VerificationProgress &progress) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -194,6 +238,13 @@ private:
     std::map<std::u16string, std::vector<std::u16string>> folderEntries_;
     std::vector<std::u16string> foldersListed_;
     std::function<void()> onFileIdentities_;
+    std::optional<std::u16string> wholeFilesFinding_;
+    std::optional<std::u16string> roomFinding_;
+    std::optional<RoomAsked> roomAsked_;
+    bool mergeAnyway_ = false;
+    std::vector<std::u16string> questions_;
+    std::optional<std::u16string> verification_;
+    std::vector<VerificationAsked> verificationsAsked_;
 
     std::map<std::u16string, PathCheck> pathChecks_;
     std::map<std::u16string, FileSystemCheck> fileSystemChecks_;

@@ -11,7 +11,7 @@ namespace PrivateMounts {
 QString enter(bool fuse) {
     if (::geteuid() != 0) {
         return fuse ? QStringLiteral("mounting a passthrough here needs root")
-                    : QStringLiteral("mounting an overlay needs root");
+                    : QStringLiteral("mounting here needs root");
     }
     if (fuse && ::access("/dev/fuse", R_OK | W_OK) != 0) {
         return QStringLiteral("no /dev/fuse: ") + std::strerror(errno);

@@ -2,6 +2,7 @@
 // each box says under its text, from what the file system showed after the
 // failure. The read-only and the full file systems are mounted in a mount
 // namespace of this test's own: root only, skipped otherwise.
+#include "PrivateMounts.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
@@ -77,13 +78,7 @@ private:
 };
 
 void WindowMergeMessagesTest::initTestCase() {
-    if (::geteuid() != 0) {
-        unmountable = QStringLiteral("mounting needs root");
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        unmountable = QStringLiteral("no mount namespace: ") + std::strerror(errno);
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        unmountable = QStringLiteral("the mounts cannot be made private: ") + std::strerror(errno);
-    }
+    unmountable = PrivateMounts::enter(false);
 }
 
 void WindowMergeMessagesTest::fillFolder() {
@@ -202,15 +197,23 @@ void WindowMergeMessagesTest::copyFailureTellsAFullDisk() {
     write(path("big.bin"), QByteArray(200'000, 'x'));
     w_->dropFiles({path("big.bin")});
     w_->controls().PathOut->setText(path("small/out.mrg"));
+    // The room was told before the merge; merged anyway, the disk fills.
+    w_->modalWindows().answerWith("Merge Anyway");
 
     clickGo();
 
     const qint64 written = QFile(path("small/out.mrg")).size();
     QVERIFY(written > 0 && written < 200'000);
-    expectOnly("Error: Copy File",
-               "File 1 of 1, %1: the disk is full.\nThe output now holds none of the file, " +
-                   QString::number(written) + " bytes.",
-               path("big.bin"));
+    const QStringList texts = w_->messages().texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[0].startsWith("The merge writes"), qPrintable(texts[0]));
+    QCOMPARE(texts[1], QStringLiteral("Error: Copy File"));
+    const QString detail = w_->messages().details()[1];
+    const QString pattern = "File 1 of 1, %1: the disk is full.\nThe output now holds none of the "
+                            "file, " +
+                            QString::number(written) + " bytes.";
+    QVERIFY2(readsAs(detail, pattern, path("big.bin")),
+             qPrintable(QStringLiteral("«%1» does not read as «%2»").arg(detail, pattern)));
 }
 
 QTEST_MAIN(WindowMergeMessagesTest)

@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +56,7 @@ private slots:
     void cancelFinishesTheCurrentCopyThenCloses_data();
     void cancelFinishesTheCurrentCopyThenCloses();
     void stuckCopyOffersToEndTheProgram();
+    void verificationShowsItsStepAndCancelStopsIt();
     void flowingCopyIsNotOfferedToEnd();
     void stopOffersToDeleteTheOutput_data();
     void stopOffersToDeleteTheOutput();
@@ -281,6 +283,36 @@ void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
     clickGo();
     QCOMPARE(barMaximum, 0);
     QVERIFY(!laterLook.isNull());
+}
+
+// The output's check after the merge shows as "Verifying" with its bytes,
+// and Cancel stops it between two of its reads.
+void WindowProgressTest::verificationShowsItsStepAndCancelStopsIt() {
+    dropInputs(2);
+    clickGo();
+    QString step;
+    QString bytes;
+    once([this] { return dialogShown() && dialog()->bytes().contains(" of "); },
+         [&] {
+             step = dialog()->step();
+             bytes = dialog()->bytes();
+             QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
+         });
+    bool stopped = false;
+    w_->engineCalls().verifyOutput(
+        [&](const std::atomic_bool &stop, const VerificationProgress &progress) {
+            const auto giveUpAt = std::chrono::steady_clock::now() + 10s;
+            for (std::uint64_t done = 0; !stop && std::chrono::steady_clock::now() < giveUpAt;
+                 done += 1000) {
+                progress(done, 1'000'000'000);
+                std::this_thread::sleep_for(10ms);
+            }
+            stopped = stop;
+        });
+    QVERIFY(stopped);
+    QCOMPARE(step, QStringLiteral("Verifying"));
+    QVERIFY2(bytes.contains(" of 953.7 MiB"), qPrintable(bytes));
+    QVERIFY(!dialogShown());
 }
 
 void WindowProgressTest::resizeDuringAMergeIsLaidOutAfterIt() {
