@@ -1,5 +1,7 @@
 #include "filesystem/FileIdentityFinder.h"
 
+#include "filesystem/ReadRefusal.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -169,6 +171,7 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
     identities.looks = looksOf(path, st);
     if (S_ISREG(st.st_mode)) {
         identities.size = static_cast<std::uint64_t>(st.st_size);
+        identities.readRefused = ReadRefusal::refusedFor(path, st, identities.hidesIdentity);
     }
     if (!table_.hasOverlays()) {
         return identities;

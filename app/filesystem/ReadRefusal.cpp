@@ -1,10 +1,59 @@
 #include "filesystem/ReadRefusal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The process's supplementary groups, read once: they do not change while
+// it runs.
+const std::vector<gid_t> &supplementaryGroups() {
+    static const std::vector<gid_t> groups = [] {
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> read(static_cast<std::size_t>(std::max(count, 0)));
+        if (count > 0 && ::getgroups(count, read.data()) != count) {
+            read.clear();
+        }
+        return read;
+    }();
+    return groups;
+}
+
+// What the mode bits say of reading the file for this process; root reads
+// every regular file by them.
+bool modesAllowReading(const struct stat &st) {
+    const uid_t user = ::geteuid();
+    if (user == 0) {
+        return true;
+    }
+    if (st.st_uid == user) {
+        return (st.st_mode & S_IRUSR) != 0;
+    }
+    const std::vector<gid_t> &groups = supplementaryGroups();
+    if (st.st_gid == ::getegid() ||
+        std::find(groups.begin(), groups.end(), st.st_gid) != groups.end()) {
+        return (st.st_mode & S_IRGRP) != 0;
+    }
+    return (st.st_mode & S_IROTH) != 0;
+}
+
+} // namespace
+
+bool ReadRefusal::refusedFor(const QByteArray &path, const struct stat &st,
+                             bool fileSystemDecides) {
+    if (!S_ISREG(st.st_mode)) {
+        return false;
+    }
+    if (modesAllowReading(st) && !fileSystemDecides) {
+        return false;
+    }
+    return refusesReading(path);
+}
 
 bool ReadRefusal::refusesReading(const QByteArray &path) {
     const int located = ::open(path.constData(), O_PATH | O_CLOEXEC);

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+#include <sys/stat.h>
+
 class ReadRefusal {
 public:
     // True only for a regular file whose open for reading fails with EACCES
@@ -18,4 +20,11 @@ public:
     // a folder on the way that cannot be searched) is left to the open that
     // the merge makes and reports itself.
     static bool refusesReading(const QByteArray &path);
+    // The same for a regular file that `st` is the stat of, asking the
+    // system only where the answer is in doubt: where the mode bits refuse
+    // this process (an ACL may still grant it), and on a file system that
+    // decides for itself (`fileSystemDecides`: FUSE, a network file system),
+    // which may refuse an open that its modes allow. Elsewhere the modes
+    // answer at no cost.
+    static bool refusedFor(const QByteArray &path, const struct stat &st, bool fileSystemDecides);
 };

@@ -71,6 +71,9 @@ struct FileIdentities {
     // A regular file's size; none for a FIFO, a device or a folder, whose
     // bytes cannot be told beforehand.
     std::optional<std::uint64_t> size;
+    // A regular file that the system refuses this process to read: its copy
+    // would fail after the files before it were written.
+    bool readRefused = false;
 
     // This path the output: whether writing it may change the file of
     // `input`. Two aliases alone do not make one file: two overlays may

@@ -20,6 +20,9 @@
 namespace {
 
 const std::u16string kListFullMessage = u"The list holds at most 32767 files.";
+// An input that the system refuses to let the merge read, told before the
+// output is opened.
+const std::u16string kUnreadableInputText = u" cannot be read; nothing was merged.";
 // Both ways the merge finds the output among the inputs say the same.
 const std::u16string kInputFileIsOutputFile = u"Error: Input File = Output File";
 
@@ -311,6 +314,14 @@ std::optional<MergeExamination> FormMain::ExamineFiles(const std::vector<std::u1
             if (examination.outputIsAnInput) {
                 return;
             }
+            const auto refused = std::find_if(identities.begin(), identities.end() - 1,
+                                              [](const std::optional<FileIdentities> &input) {
+                                                  return input && input->readRefused;
+                                              });
+            if (refused != identities.end() - 1) {
+                examination.unreadable = static_cast<std::size_t>(refused - identities.begin());
+                return;
+            }
             std::vector<std::optional<std::uint64_t>> sizes;
             sizes.reserve(inputs.size());
             for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -389,6 +400,11 @@ void FormMain::MergeInputs() {
     }
     if (examination->outputIsAnInput) {
         platform_.messageBox(kInputFileIsOutputFile);
+        return;
+    }
+    // Its copy would fail only after the files before it were written.
+    if (examination->unreadable) {
+        platform_.messageBox(inputs[*examination->unreadable] + kUnreadableInputText);
         return;
     }
     // A question only where the checks found something; Cancel opens nothing.

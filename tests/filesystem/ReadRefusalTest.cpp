@@ -18,19 +18,29 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 // refusesReading(path) in a child that runs as nobody; -1 when the child
-// could not become nobody.
+// could not become nobody, -2 when the mode bits' answer disagreed.
 int refusesReadingAsNobody(const QByteArray &path) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
             ::_exit(2);
         }
-        ::_exit(ReadRefusal::refusesReading(path) ? 1 : 0);
+        // The modes' answer, where the file is there to give them, agrees.
+        struct stat st;
+        const bool refused = ReadRefusal::refusesReading(path);
+        if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ReadRefusal::refusedFor(path, st, false) != refused) {
+            ::_exit(3);
+        }
+        ::_exit(refused ? 1 : 0);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) == 2) {
         return -1;
+    }
+    if (WEXITSTATUS(status) == 3) {
+        return -2;
     }
     return WEXITSTATUS(status);
 }

@@ -172,6 +172,38 @@ private slots:
         }
     }
 
+    // An input that the system refuses to let the merge read is named
+    // before anything is opened, after the identity's refusal, before any
+    // question.
+    void unreadableInputOpensNothing_data() {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<bool>("outputIsAnInput");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("one") << QStringList{"/w/b"} << false
+                             << QStringList{"/w/b cannot be read; nothing was merged."};
+        QTest::newRow("the first of two")
+            << QStringList{"/w/c", "/w/b"} << false
+            << QStringList{"/w/b cannot be read; nothing was merged."};
+        QTest::newRow("the output an input as well")
+            << QStringList{"/w/b"} << true << QStringList{"Error: Input File = Output File"};
+    }
+    void unreadableInputOpensNothing() {
+        QFETCH(QStringList, refused);
+        QFETCH(bool, outputIsAnInput);
+        QFETCH(QStringList, messages);
+        setList({"/w/a", "/w/b", "/w/c"}, "/w/o");
+        setIdentity(w->platform, "/w/a", "1:1");
+        setIdentity(w->platform, "/w/b", "1:2");
+        setIdentity(w->platform, "/w/c", "1:3");
+        setIdentity(w->platform, "/w/o", outputIsAnInput ? "1:1" : "1:9");
+        for (const QString &path : refused) {
+            w->platform.refuseReading(toU16(path));
+        }
+        w->form.CmdGo_Click();
+        QCOMPARE(toQt(w->platform.messages()), messages);
+        QVERIFY(w->engine.calls().empty());
+    }
+
     // A cancel while the files are examined (a mount that does not answer)
     // ends the merge before the open, without a message.
     void cancelDuringTheCheck() {

@@ -90,6 +90,8 @@ public:
     const std::vector<std::u16string> &foldersListed() const { return foldersListed_; }
     // The size that the identities give the path's file (a regular file).
     void setFileSize(const std::u16string &path, std::uint64_t size);
+    // The system refuses to let the merge read the path's file.
+    void refuseReading(const std::u16string &path) { identities_.at(path).readRefused = true; }
     // What the merge's checks find from now on; nullopt: nothing.
     void setWholeFilesFinding(std::optional<std::u16string> text) {
         wholeFilesFinding_ = std::move(text);
