@@ -16,7 +16,9 @@ class SpreadIdentityFinder {
 public:
     // The fewest paths that a range of its own is worth.
     static constexpr std::size_t kPathsPerRange = 2048;
-    static constexpr int kMostRanges = 8;
+    // The cores sit idle while the engine copies: woken for the guard, 8 of
+    // them took twice the time that all 15 of the shared VM took.
+    static constexpr int kMostRanges = 16;
 
     // In the order of `paths`; none for a path that cannot be examined.
     static std::vector<std::optional<FileIdentities>>
