@@ -7,6 +7,16 @@ else()
 endif()
 option(RAVELOX_WERROR "Treat warnings as errors" ${_ravelox_werror_default})
 option(RAVELOX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(RAVELOX_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+if(RAVELOX_SANITIZE AND RAVELOX_SANITIZE_THREAD)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+endif()
+# Whether any sanitizer runtime is linked in, whichever it is.
+if(RAVELOX_SANITIZE OR RAVELOX_SANITIZE_THREAD)
+    set(RAVELOX_SANITIZED ON)
+else()
+    set(RAVELOX_SANITIZED OFF)
+endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 if(RAVELOX_WERROR)
@@ -17,6 +27,10 @@ if(RAVELOX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+if(RAVELOX_SANITIZE_THREAD)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
 endif()
 
 # Hardening of the Linux binaries, as Debian builds its packages:

@@ -24,7 +24,7 @@ function(ravelox_add_test name)
     if(arg_LOADS_ENGINE)
         add_dependencies(${name} Ravelox)
         set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN")
-        if(RAVELOX_SANITIZE)
+        if(RAVELOX_SANITIZED)
             # The sanitizer runtime interposes dlopen and so becomes its
             # caller, and a caller's RUNPATH is all that dlopen searches. An
             # RPATH of the executable is searched for every caller.

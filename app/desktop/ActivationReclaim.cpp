@@ -12,6 +12,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 
 namespace {
@@ -22,6 +23,10 @@ constexpr std::chrono::seconds kWatchFor{1};
 // Long enough for the manager to have handled the box's unmapping, and
 // sooner than a user turns to another program once a box has closed.
 constexpr std::chrono::milliseconds kLookAgainAfter{200};
+// How soon, in the server's time, a manager makes another window active in
+// its answer to the box's close. A user's click on another program comes
+// later (0.13 s is quick), and is never overridden.
+constexpr std::uint32_t kHandOverWithinMs = 50;
 
 } // namespace
 
@@ -31,21 +36,28 @@ void ActivationReclaim::watch(QWidget *window) {
         return;
     }
     xcb_connection_t *connection = x11->connection();
-    const xcb_atom_t activeWindow = XcbAtom::intern(connection, "_NET_ACTIVE_WINDOW");
-    if (activeWindow == XCB_ATOM_NONE) {
+    const auto [activeWindow, clock] = XcbAtom::intern(
+        connection, std::array<const char *, 2>{"_NET_ACTIVE_WINDOW", "_RAVELOX_CLOSE_TIME"});
+    if (activeWindow == XCB_ATOM_NONE || clock == XCB_ATOM_NONE) {
         return;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    auto *reclaim = new ActivationReclaim(window, root, activeWindow);
+    auto *reclaim = new ActivationReclaim(window, root, activeWindow, clock);
     QCoreApplication::instance()->installNativeEventFilter(reclaim);
+    // An empty append changes nothing, but its notice carries the server's
+    // time of the close, ahead of the box's unmapping and of whatever the
+    // manager does about it.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, reclaim->window_, clock, XCB_ATOM_INTEGER,
+                        32, 0, nullptr);
+    xcb_flush(connection);
     QTimer::singleShot(kLookAgainAfter, reclaim, [reclaim] { reclaim->askAgainIfLost(); });
     QTimer::singleShot(kWatchFor, reclaim, [reclaim] { reclaim->end(); });
 }
 
 ActivationReclaim::ActivationReclaim(QWidget *window, std::uint32_t root,
-                                     std::uint32_t activeWindowAtom)
+                                     std::uint32_t activeWindowAtom, std::uint32_t clockAtom)
     : QObject(window), window_(static_cast<std::uint32_t>(window->winId())), root_(root),
-      activeWindowAtom_(activeWindowAtom) {
+      activeWindowAtom_(activeWindowAtom), clockAtom_(clockAtom) {
     since_.start();
 }
 
@@ -60,6 +72,10 @@ bool ActivationReclaim::nativeEventFilter(const QByteArray &eventType, void *mes
         return false;
     }
     const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+    if (change->window == window_ && change->atom == clockAtom_) {
+        closedAt_ = change->time;
+        return false;
+    }
     if (change->window != root_ || change->atom != activeWindowAtom_) {
         return false;
     }
@@ -68,15 +84,19 @@ bool ActivationReclaim::nativeEventFilter(const QByteArray &eventType, void *mes
     // a moment with no active window is passed over.
     const std::uint32_t active = WindowActivation::activeWindowId();
     if (active != XCB_NONE && !WindowActivation::isOwnWindow(active)) {
-        anotherProgramActive(active);
+        anotherProgramActive(active, change->time);
     }
     return false;
 }
 
-void ActivationReclaim::anotherProgramActive(std::uint32_t active) {
-    const bool handedOver = !WindowActivation::usedSinceLastInput(active) &&
-                            std::chrono::milliseconds(since_.elapsed()) < kLookAgainAfter;
-    if (handedOver) {
+// Only a change that answered the close itself is the manager's; one that
+// came later followed the user's input, whatever the program stamps.
+void ActivationReclaim::anotherProgramActive(std::uint32_t active, std::uint32_t changedAt) {
+    const bool answeredTheClose =
+        closedAt_ != XCB_CURRENT_TIME
+            ? static_cast<std::uint32_t>(changedAt - closedAt_) <= kHandOverWithinMs
+            : since_.elapsed() <= static_cast<qint64>(kHandOverWithinMs);
+    if (answeredTheClose && !WindowActivation::usedSinceLastInput(active)) {
         ask();
     }
     end();
@@ -96,11 +116,9 @@ void ActivationReclaim::askAgainIfLost() {
     if (ended_ || WindowActivation::isShownOwnWindow(active)) {
         return;
     }
+    // Another program became active without a notice that says when: the
+    // user may have turned to it, so it keeps the keyboard.
     if (active != XCB_NONE && !WindowActivation::isOwnWindow(active)) {
-        // Made active before the watch began.
-        if (!WindowActivation::usedSinceLastInput(active)) {
-            ask();
-        }
         end();
         return;
     }

@@ -5,6 +5,8 @@
 // the thread go. The connection is cut under Qt's feet and never closed: Qt's
 // reader thread still uses it, and freeing it there would be a use after
 // free. After this call the program must end without touching Qt again.
+// On X11 the windows are unmapped and the connection to the server is cut;
+// on Wayland the connection to the compositor is cut.
 #pragma once
 
 namespace DisplayRelease {

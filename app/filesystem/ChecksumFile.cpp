@@ -1,10 +1,13 @@
 #include "filesystem/ChecksumFile.h"
 
 #include "filesystem/FileHead.h"
+#include "filesystem/FolderListingBatch.h"
 #include "pathtext/PathCodec.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -184,17 +187,25 @@ QStringList candidates(const QDir &folder, const QStringList &names) {
             files << QLatin1StringView(named.sumsFile);
         }
     }
-    QStringList patterns;
-    for (const NamedAlgorithm &named : kAlgorithms) {
-        patterns << QStringLiteral("*.") + QLatin1StringView(named.extension);
+    // One listing, its names compared as they come: a folder of tens of
+    // thousands of pieces costs no pattern match per entry.
+    QStringList others;
+    for (const std::u16string &entry :
+         FolderListingBatch::read((folder.absolutePath() + u'/').toStdU16String())) {
+        const QString name = QString::fromStdU16String(entry);
+        for (const NamedAlgorithm &named : kAlgorithms) {
+            const QLatin1StringView extension(named.extension);
+            if (name.size() > extension.size() &&
+                name.at(name.size() - extension.size() - 1) == u'.' &&
+                name.endsWith(extension, Qt::CaseInsensitive)) {
+                others << name;
+                break;
+            }
+        }
     }
-    QDir listing(folder);
-    listing.setNameFilters(patterns);
-    // Without QDir::CaseSensitive the patterns match either case (A.MD5).
-    listing.setFilter(QDir::Files | QDir::Hidden);
-    listing.setSorting(QDir::Name);
-    for (const QString &name : listing.entryList()) {
-        if (!files.contains(name)) {
+    std::sort(others.begin(), others.end());
+    for (const QString &name : others) {
+        if (!files.contains(name) && QFileInfo(folder.filePath(name)).isFile()) {
             files << name;
         }
     }

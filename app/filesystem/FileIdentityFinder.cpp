@@ -167,6 +167,9 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
     identities.hidesIdentity = std::find(hidingDevices_.begin(), hidingDevices_.end(),
                                          file->device) != hidingDevices_.end();
     identities.looks = looksOf(path, st);
+    if (S_ISREG(st.st_mode)) {
+        identities.size = static_cast<std::uint64_t>(st.st_size);
+    }
     if (!table_.hasOverlays()) {
         return identities;
     }

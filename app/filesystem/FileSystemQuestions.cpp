@@ -1,11 +1,13 @@
 #include "filesystem/FileSystemQuestions.h"
 
 #include "filesystem/DirectoryTestBatch.h"
+#include "filesystem/FolderListingBatch.h"
 #include "filesystem/SpreadIdentityFinder.h"
 #include "pathtext/PathCodec.h"
 
-#include <dirent.h>
-#include <string_view>
+#include <QCoreApplication>
+#include <QThread>
+
 #include <sys/stat.h>
 
 FileSystemQuestions::FileSystemQuestions(FileSystemBatchRunner &runner) : runner_(runner) {}
@@ -30,19 +32,20 @@ std::optional<PathStat> FileSystemQuestions::pathStat(const std::u16string &path
                     static_cast<std::uint64_t>(st.st_size)};
 }
 
+// From the user-interface thread the listing waits on the worker, as the
+// directory tests do; from any other (the merge's, which waits already) it
+// is read there.
 std::vector<std::u16string> FileSystemQuestions::folderEntries(const std::u16string &folder) {
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread()) {
+        return FolderListingBatch::read(folder);
+    }
+    auto batch = std::make_shared<FolderListingBatch>(folder);
     std::vector<std::u16string> names;
-    DIR *listing = ::opendir(PathCodec::encode(folder).constData());
-    if (listing == nullptr) {
-        return names;
+    if (runner_.run(batch) == 1) {
+        names = batch->takeNames();
     }
-    while (const dirent *entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(PathCodec::decodeToUtf16(QByteArrayView(name.data(), name.size())));
-        }
-    }
-    ::closedir(listing);
+    runner_.discard(std::move(batch));
     return names;
 }
 

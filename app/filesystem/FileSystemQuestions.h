@@ -24,8 +24,9 @@ public:
     static std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths);
     static std::optional<PathStat> pathStat(const std::u16string &path);
-    // Read on the calling thread.
-    static std::vector<std::u16string> folderEntries(const std::u16string &folder);
+    // A folder's entries: on the worker from the user-interface thread, with
+    // its wait; read at once from any other thread.
+    std::vector<std::u16string> folderEntries(const std::u16string &folder);
 
 private:
     FileSystemBatchRunner &runner_;

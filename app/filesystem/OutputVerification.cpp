@@ -78,3 +78,21 @@ QString OutputVerification::message(const QString &outputName,
     return QStringLiteral("%1 does not match its %2 in %3: a piece may be damaged or missing.")
         .arg(outputName, algorithm, expected.fileName);
 }
+
+QString OutputVerification::message(const QString &outputName,
+                                    const ChecksumFile::Expectation &expected, Result result) {
+    const QString algorithm = digestAlgorithmName(expected.algorithm);
+    switch (result) {
+    case Result::Matches:
+    case Result::DoesNotMatch:
+        break;
+    case Result::Stopped:
+        return QStringLiteral("%1 is merged, but its check against its %2 in %3 was stopped.")
+            .arg(outputName, algorithm, expected.fileName);
+    case Result::CannotBeRead:
+        return QStringLiteral("%1 is merged, but could not be read to check it against its %2 "
+                              "in %3.")
+            .arg(outputName, algorithm, expected.fileName);
+    }
+    return message(outputName, expected, result == Result::Matches);
+}

@@ -35,4 +35,8 @@ public:
     // What the user is told of a result that matches or does not.
     static QString message(const QString &outputName, const ChecksumFile::Expectation &expected,
                            bool matches);
+    // What the user is told of any result: a stopped check leaves the merged
+    // output as it is, unchecked; one that cannot read the output says so.
+    static QString message(const QString &outputName, const ChecksumFile::Expectation &expected,
+                           Result result);
 };

@@ -24,6 +24,7 @@ CopyRun CopyLoop::run(EngineCalls &engine, const std::vector<std::u16string> &pa
         return now && atCopyStart && now->size > atCopyStart->size;
     };
     CopyRun run;
+    run.output = opened;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (hooks.cancelled && hooks.cancelled()) {
             run.end = CopyRun::End::Cancelled;
@@ -41,6 +42,7 @@ CopyRun CopyLoop::run(EngineCalls &engine, const std::vector<std::u16string> &pa
                 run.holdsPartOfNext = stoppedCopyWroteInput();
             } else {
                 run.end = CopyRun::End::CopyFailed;
+                run.failedCode = result;
             }
             return run;
         }

@@ -4,7 +4,11 @@
 // during a copy, which the engine stopped part-way.
 #pragma once
 
+#include "logic/FileIdentity.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 struct CopyRun {
     enum class End { AllCopied, CopyFailed, Cancelled, Stopped };
@@ -16,4 +20,9 @@ struct CopyRun {
     // only its separator block, so that the output also holds part of the
     // next input.
     bool holdsPartOfNext = false;
+    // Once CopyFailed: the failed copy's result, or 0 where every copy
+    // succeeded and the output's name then led to another file or to none.
+    int16_t failedCode = 0;
+    // The file that the open made, where the engine or the path told it.
+    std::optional<FileIdentity> output;
 };

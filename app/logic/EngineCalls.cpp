@@ -4,10 +4,17 @@
 
 CopyRun EngineCalls::copyInputs(const std::vector<std::u16string> &paths,
                                 const OutputStat &statOutput) {
-    return CopyLoop::run(*this, paths, {.statOutput = statOutput});
+    CopyLoop::Hooks hooks;
+    hooks.statOutput = statOutput;
+    return CopyLoop::run(*this, paths, hooks);
 }
 
 bool EngineCalls::examineFiles(const std::function<void()> &questions) {
     questions();
     return true;
+}
+
+void EngineCalls::verifyOutput(const Verification &verification) {
+    const std::atomic_bool never{false};
+    verification(never, {});
 }

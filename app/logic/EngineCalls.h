@@ -6,7 +6,9 @@
 #include "logic/OutputState.h"
 #include "logic/PathStat.h"
 #include "logic/SeparatorMode.h"
+#include "logic/VerificationProgress.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,4 +44,10 @@ public:
     // the window up no more than a copy would. False when the user cancelled
     // meanwhile. This one runs them here.
     virtual bool examineFiles(const std::function<void()> &questions);
+    // Runs the output's verification where the engine's calls run, after the
+    // close; the flag is set once the user asks it to stop, and the progress
+    // is told of the bytes read. This one runs it here and never stops it.
+    using Verification =
+        std::function<void(const std::atomic_bool &stop, const VerificationProgress &progress)>;
+    virtual void verifyOutput(const Verification &verification);
 };

@@ -68,6 +68,9 @@ struct FileIdentities {
     bool hidesIdentity = false;
     // For a regular, non-empty file.
     std::optional<FileLooks> looks;
+    // A regular file's size; none for a FIFO, a device or a folder, whose
+    // bytes cannot be told beforehand.
+    std::optional<std::uint64_t> size;
 
     // This path the output: whether writing it may change the file of
     // `input`. Two aliases alone do not make one file: two overlays may

@@ -1,8 +1,13 @@
 #include "logic/FormMain.h"
 
+#include "logic/MergeQuestion.h"
+#include "logic/MergeReport.h"
 #include "logic/Module1.h"
 #include "logic/NumberOrder.h"
 #include "logic/OrdinalSort.h"
+#include "logic/PieceName.h"
+#include "logic/PiecePath.h"
+#include "logic/SetFindings.h"
 #include "logic/SetOfPiece.h"
 
 #include <algorithm>
@@ -56,13 +61,25 @@ std::u16string_view RefusalText(DirectoryTest answer) {
     return {};
 }
 
-std::u16string DecimalText(std::size_t number) {
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
-}
+// A path whose test the user stopped waiting for.
+constexpr std::u16string_view kNoAnswerText = u" did not answer, ignored.";
 
-std::u16string CountOfFiles(std::size_t count) {
-    return DecimalText(count) + (count == 1 ? u" file" : u" files");
+// How many of a drop's items named no local file, with the first few of
+// them as they came; the rest would make the box taller than the screen.
+std::u16string NotLocalFilesMessage(const std::vector<std::u16string> &notLocalFiles) {
+    constexpr std::size_t kNamed = 3;
+    std::u16string text =
+        MergeReport::decimal(notLocalFiles.size()) + u" of the items " +
+        (notLocalFiles.size() == 1 ? u"is not a local file" : u"are not local files") +
+        u", ignored.";
+    const std::size_t named = std::min(kNamed, notLocalFiles.size());
+    for (std::size_t i = 0; i < named; ++i) {
+        text += u"\n" + notLocalFiles[i];
+    }
+    if (named < notLocalFiles.size()) {
+        text += u"\n…";
+    }
+    return text;
 }
 
 // What the output holds once the user cancelled: the whole files, and part
@@ -74,13 +91,54 @@ std::u16string CancelMessage(const std::u16string &output, const CopyRun &run, s
         const bool part = run.end == CopyRun::End::Stopped && run.holdsPartOfNext;
         return text + (part ? u"part of the file." : u"none of the file.");
     }
-    text += run.copied == 0
-                ? u"none of the " + CountOfFiles(count)
-                : u"the first " + DecimalText(run.copied) + u" of " + CountOfFiles(count);
+    text += MergeReport::firstFiles(run.copied, count);
     if (run.end == CopyRun::End::Stopped && run.holdsPartOfNext) {
-        text += u" and part of file " + DecimalText(run.copied + 1);
+        text += u" and part of file " + MergeReport::decimal(run.copied + 1);
     }
     return text + u".";
+}
+
+// The folder that a new file of the path would go in.
+std::u16string FolderOf(const std::u16string &path) {
+    const std::size_t slash = path.find_last_of(u'/');
+    if (slash == std::u16string::npos) {
+        return u".";
+    }
+    return slash == 0 ? u"/" : path.substr(0, slash);
+}
+
+// The path still leads to the file that the merge wrote.
+bool LeadsTo(const PathCheck &now, const std::optional<FileIdentity> &written) {
+    return written && now.exists && now.file == *written;
+}
+
+// ... and that file is a regular one, which may be removed.
+bool StillTheMergesFile(const PathCheck &now, const std::optional<FileIdentity> &written) {
+    return LeadsTo(now, written) && now.regular;
+}
+
+bool WritesSeparators(SeparatorMode mode) {
+    return mode == SeparatorMode::FileName || mode == SeparatorMode::SeparatorLine;
+}
+
+// The name that a checksum file may give the file the pieces were cut from:
+// the first input's name without its number, and without the dot before a
+// number that ends it ("movie.ts.001" gives "movie.ts"); empty for a name
+// with no number.
+std::u16string SetNameOf(const std::u16string &firstInput) {
+    const std::optional<PiecePath> split = PiecePath::of(firstInput);
+    if (!split) {
+        return {};
+    }
+    const std::optional<PieceName> piece = PieceName::parse(split->name);
+    if (!piece) {
+        return {};
+    }
+    std::u16string_view prefix = piece->prefix;
+    if (piece->isSplitToolForm()) {
+        prefix.remove_suffix(1);
+    }
+    return std::u16string(prefix) + std::u16string(piece->suffix);
 }
 
 std::vector<std::u16string> ReadAllTexts(PlatformOperations &platform, int16_t count) {
@@ -224,24 +282,78 @@ bool FormMain::OutputTextIsAnInput() {
 // before it is copied. The file system is asked where the engine's calls
 // run, the comparison too (it may read the files' ends): a mount that
 // stopped answering must not freeze the window.
-std::optional<bool> FormMain::OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                                  const std::u16string &output) {
+std::optional<MergeExamination> FormMain::ExamineFiles(const std::vector<std::u16string> &inputs,
+                                                       const std::u16string &output,
+                                                       SeparatorMode mode, bool overwrite,
+                                                       MergeStart &start) {
     std::vector<std::u16string> paths = inputs;
     paths.push_back(output);
-    bool isAnInput = false;
+    MergeExamination examination;
     if (!engine_.examineFiles([&] {
             const std::vector<std::optional<FileIdentities>> identities =
                 platform_.fileIdentities(paths);
             const std::optional<FileIdentities> &outputFile = identities.back();
-            isAnInput =
+            start.outputExisted = outputFile.has_value();
+            start.inputs.reserve(inputs.size());
+            std::for_each(identities.begin(), identities.end() - 1,
+                          [&start](const std::optional<FileIdentities> &input) {
+                              start.inputs.push_back(
+                                  input && input->looks
+                                      ? std::optional(MergeStart::Look{input->looks->size,
+                                                                       input->looks->modified})
+                                      : std::nullopt);
+                          });
+            examination.outputIsAnInput =
                 outputFile && std::any_of(identities.begin(), identities.end() - 1,
                                           [&](const std::optional<FileIdentities> &input) {
                                               return input && outputFile->mayOverwrite(*input);
                                           });
+            if (examination.outputIsAnInput) {
+                return;
+            }
+            std::vector<std::optional<std::uint64_t>> sizes;
+            sizes.reserve(inputs.size());
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                sizes.push_back(identities[i] ? identities[i]->size : std::nullopt);
+            }
+            examination.findings = FindingsBeforeMerge(inputs, output, sizes, mode, overwrite);
         })) {
         return std::nullopt;
     }
-    return isAnInput;
+    return examination;
+}
+
+std::vector<std::u16string> FormMain::FindingsBeforeMerge(
+    const std::vector<std::u16string> &inputs, const std::u16string &output,
+    const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode, bool overwrite) {
+    // The room and the whole files first: one finding each, which the sets'
+    // findings, however many, must not push out of the box.
+    std::vector<std::u16string> findings;
+    if (std::optional<std::u16string> room =
+            platform_.roomFinding(output, inputs, sizes, mode, overwrite)) {
+        findings.push_back(std::move(*room));
+    }
+    if (std::optional<std::u16string> wholeFiles = platform_.wholeFilesFinding(inputs)) {
+        findings.push_back(std::move(*wholeFiles));
+    }
+    SetFindings::Listings listings;
+    for (const std::u16string &folder : SetFindings::foldersToList(inputs)) {
+        listings.emplace(folder, platform_.folderEntries(folder));
+    }
+    for (SetFinding &finding : SetFindings::find(inputs, sizes, listings)) {
+        findings.push_back(std::move(finding.text));
+    }
+    return findings;
+}
+
+void FormMain::VerifyOutput(const std::u16string &firstInput, const std::u16string &output) {
+    std::optional<std::u16string> told;
+    engine_.verifyOutput([&](const std::atomic_bool &stop, const VerificationProgress &progress) {
+        told = platform_.verifyOutput(output, firstInput, SetNameOf(firstInput), stop, progress);
+    });
+    if (told) {
+        platform_.messageBox(*told);
+    }
 }
 
 void FormMain::CmdGo_Click() {
@@ -266,32 +378,146 @@ void FormMain::MergeInputs() {
     // and the copies are handed over as one operation.
     const std::vector<std::u16string> inputs = ReadAllTexts(platform_, platform_.listItemCount());
     const std::u16string output = platform_.textBoxText(TextBox::PathOut);
-    const std::optional<bool> outputIsAnInput = OutputFileIsAnInput(inputs, output);
-    if (!outputIsAnInput) {
+    const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
+    const int16_t overwrite = platform_.checkBoxValue();
+    MergeStart start;
+    const std::optional<MergeExamination> examination =
+        ExamineFiles(inputs, output, mode, overwrite != 0, start);
+    if (!examination) {
         // Cancelled before anything was written.
         return;
     }
-    if (*outputIsAnInput) {
+    if (examination->outputIsAnInput) {
         platform_.messageBox(kInputFileIsOutputFile);
         return;
     }
-    const SeparatorMode mode = separatorModeAt(platform_.comboPosition());
-    const int16_t overwrite = platform_.checkBoxValue();
+    // A question only where the checks found something; Cancel opens nothing.
+    if (!examination->findings.empty() &&
+        !platform_.askMergeAnyway(MergeQuestion::text(examination->findings))) {
+        return;
+    }
     if (engine_.myCFileOpen(output, mode, overwrite) != 0) {
-        platform_.messageBox(u"Error: Open File");
+        ReportOpenFailure(output, overwrite);
         return;
     }
     // The output's path is asked of the file system where the copies run.
     const CopyRun run =
         engine_.copyInputs(inputs, [this, &output] { return platform_.pathStat(output); });
     if (run.end == CopyRun::End::CopyFailed) {
-        platform_.messageBox(u"Error: Copy File");
+        ReportCopyFailure(inputs, output, run, start);
     }
-    if (engine_.myCFileClose() != 0) {
-        platform_.messageBox(u"Error: Close File");
+    const bool closed = engine_.myCFileClose() == 0;
+    if (!closed) {
+        ReportCloseFailure(output, run);
     }
     if (run.end == CopyRun::End::Cancelled || run.end == CopyRun::End::Stopped) {
-        platform_.messageBox(CancelMessage(output, run, inputs.size()));
+        ReportStop(output, run, inputs.size(), start.outputExisted && overwrite != 0);
+    }
+    // A separator block makes every checksum of the pieces' file miss.
+    if (run.end == CopyRun::End::AllCopied && closed && !WritesSeparators(mode)) {
+        VerifyOutput(inputs.front(), output);
+    }
+}
+
+void FormMain::AskFileSystem(const std::function<void()> &questions) {
+    // The answers are taken whether or not the user cancelled meanwhile:
+    // the questions ran to their end either way.
+    static_cast<void>(engine_.examineFiles(questions));
+}
+
+void FormMain::ReportOpenFailure(const std::u16string &output, int16_t overwrite) {
+    MergeReport::OpenFacts facts;
+    facts.overwrite = overwrite != 0;
+    if (!output.empty()) {
+        const std::u16string folder = FolderOf(output);
+        AskFileSystem([&] {
+            facts.output = platform_.pathCheck(output);
+            if (!facts.output.exists) {
+                facts.folder = platform_.pathCheck(folder);
+            }
+            facts.fileSystem = platform_.fileSystemCheck(facts.output.exists ? output : folder);
+        });
+        facts.shownOutput = platform_.shownPath(output);
+        facts.shownFolder = platform_.shownPath(folder);
+    }
+    platform_.detailedMessageBox(u"Error: Open File", MergeReport::openDetail(facts));
+}
+
+void FormMain::ReportCopyFailure(const std::vector<std::u16string> &inputs,
+                                 const std::u16string &output, const CopyRun &run,
+                                 const MergeStart &start) {
+    MergeReport::CopyFacts facts;
+    facts.code = run.failedCode;
+    facts.index = run.copied;
+    facts.count = inputs.size();
+    const bool inputFailed = run.failedCode != 0 && run.copied < inputs.size();
+    AskFileSystem([&] {
+        facts.output = platform_.pathCheck(output);
+        if (inputFailed) {
+            facts.input = platform_.pathCheck(inputs[run.copied]);
+            facts.fileSystem =
+                platform_.fileSystemCheck(facts.output.exists ? output : FolderOf(output));
+        }
+    });
+    facts.outputLost = run.output && !LeadsTo(facts.output, run.output);
+    if (!run.output) {
+        // Nothing to compare with: the output's size means nothing either.
+        facts.output = {};
+    }
+    if (inputFailed) {
+        facts.shownInput = platform_.shownPath(inputs[run.copied]);
+        if (run.copied < start.inputs.size()) {
+            facts.inputBefore = start.inputs[run.copied];
+        }
+    }
+    platform_.detailedMessageBox(u"Error: Copy File", MergeReport::copyDetail(facts));
+}
+
+void FormMain::ReportCloseFailure(const std::u16string &output, const CopyRun &run) {
+    std::optional<PathCheck> now;
+    AskFileSystem([&] { now = platform_.pathCheck(output); });
+    if (!now || !LeadsTo(*now, run.output)) {
+        now.reset();
+    }
+    platform_.detailedMessageBox(u"Error: Close File", MergeReport::closeDetail(now));
+}
+
+void FormMain::ReportStop(const std::u16string &output, const CopyRun &run, std::size_t count,
+                          bool replacedAFile) {
+    const std::u16string text = CancelMessage(output, run, count);
+    PathCheck now;
+    AskFileSystem([&] { now = platform_.pathCheck(output); });
+    std::u16string detail =
+        replacedAFile ? u"The file it replaced (上書) is already gone." : std::u16string();
+    // Only a regular file that this merge wrote, and wrote something to, is
+    // offered for removal: never a FIFO or a device, nor a file that took
+    // its name meanwhile.
+    if (!StillTheMergesFile(now, run.output) || now.size == 0) {
+        platform_.detailedMessageBox(text, detail);
+        return;
+    }
+    detail += (detail.empty() ? u"" : u"\n") + std::u16string(u"Delete the partial output?");
+    if (platform_.askDeleteOrKeep(text, detail)) {
+        DeleteStoppedOutput(output, *run.output);
+    }
+}
+
+void FormMain::DeleteStoppedOutput(const std::u16string &output, const FileIdentity &written) {
+    // Asked again right before the removal: the box may have stood open
+    // while another program took the name.
+    bool stillOurs = false;
+    std::optional<std::u16string> failure;
+    AskFileSystem([&] {
+        stillOurs = StillTheMergesFile(platform_.pathCheck(output), written);
+        if (stillOurs) {
+            failure = platform_.removeFile(output);
+        }
+    });
+    if (!stillOurs) {
+        platform_.detailedMessageBox(output + u" was not deleted.",
+                                     u"It is no longer the file that the merge wrote.");
+    } else if (failure) {
+        platform_.detailedMessageBox(output + u" could not be deleted.", *failure);
     }
 }
 
@@ -324,16 +550,20 @@ void FormMain::SortInputListByNumber(int16_t direction) {
     SortInputListBy(NumberOrderOf(direction));
 }
 
-void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths) {
+void FormMain::PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths,
+                                      std::vector<std::u16string> notLocalFiles) {
     // The directory tests may wait for the file system with the window
     // alive, as the merge's calls do: meanwhile, and while the drop's boxes
     // are open, no other handler runs.
-    if (mergeGuard_.run([this, &droppedPaths] { AddDroppedFiles(droppedPaths); })) {
+    if (mergeGuard_.run([this, &droppedPaths, &notLocalFiles] {
+            AddDroppedFiles(droppedPaths, notLocalFiles);
+        })) {
         ArrangeAfterDeferredResize();
     }
 }
 
-void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
+void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths,
+                               const std::vector<std::u16string> &notLocalFiles) {
     // Only this handler adds items while it runs, so the count is kept here.
     int16_t count = platform_.listItemCount();
     const int16_t countBefore = count;
@@ -343,25 +573,26 @@ void FormMain::AddDroppedFiles(std::vector<std::u16string> &droppedPaths) {
         return;
     }
     const int16_t selectedBefore = listWasEmpty ? int16_t{0} : platform_.selectedItem();
+    if (!notLocalFiles.empty()) {
+        platform_.messageBox(NotLocalFilesMessage(notLocalFiles));
+    }
     // The answers come as one batch for the paths still to come; a box lets
     // the user change the files meanwhile, so after each the rest are asked
-    // again. A batch cut short ends the drop there.
-    std::size_t end = droppedPaths.size();
+    // again. A batch cut short stops at the path that the user would not
+    // wait for: it is left out, and the rest are asked again.
     std::vector<DirectoryTest> answers;
     std::size_t firstAnswered = 0;
     bool ask = true;
-    for (std::size_t i = 0; i < end; ++i) {
+    for (std::size_t i = 0; i < droppedPaths.size(); ++i) {
         if (ask) {
             answers = platform_.directoryTests(droppedPaths, i);
             firstAnswered = i;
-            end = std::min(end, i + answers.size());
             ask = false;
-            if (i == end) {
-                break;
-            }
         }
         std::u16string &path = droppedPaths[i];
-        const std::u16string_view refusal = RefusalText(answers[i - firstAnswered]);
+        const std::size_t answer = i - firstAnswered;
+        const std::u16string_view refusal =
+            answer < answers.size() ? RefusalText(answers[answer]) : kNoAnswerText;
         if (!refusal.empty()) {
             platform_.messageBox(path + std::u16string(refusal));
             ask = true;
@@ -425,7 +656,7 @@ void FormMain::AddOtherPieces() {
     if (lacked.empty()) {
         UpdateCommandStates();
     } else {
-        AddDroppedFiles(lacked);
+        AddDroppedFiles(lacked, {});
     }
     const bool cameIn = platform_.listItemCount() > static_cast<int16_t>(listed.size());
     std::vector<std::u16string> texts = platform_.takeItemTexts();

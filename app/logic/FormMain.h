@@ -42,10 +42,14 @@
 #include "logic/EngineCalls.h"
 #include "logic/ListHistory.h"
 #include "logic/ListOrder.h"
+#include "logic/MergeExamination.h"
 #include "logic/MergeGuard.h"
+#include "logic/MergeStart.h"
 #include "logic/PlatformOperations.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +67,10 @@ public:
     void CmdGo_Click();
     void CmdSort_Click(int16_t index);
     // Takes the paths over: they are released before the list is sorted.
-    void PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths);
+    // notLocalFiles: the items of the same drop that named no file here (a
+    // web address, another host's file, a malformed entry), as they came.
+    void PathInList_OLEDragDrop(std::vector<std::u16string> droppedPaths,
+                                std::vector<std::u16string> notLocalFiles = {});
     void CmdDelete_Click();
     void CmdReset_Click();
     void CmdUp_Click();
@@ -115,7 +122,8 @@ private:
     void MergeInputs();
     // The resize that came while the guard held it back, laid out now.
     void ArrangeAfterDeferredResize();
-    void AddDroppedFiles(std::vector<std::u16string> &droppedPaths);
+    void AddDroppedFiles(std::vector<std::u16string> &droppedPaths,
+                         const std::vector<std::u16string> &notLocalFiles);
     void AddOtherPieces();
     void DeleteSelectedItem();
     void MoveDraggedItem(int16_t from, int16_t to);
@@ -129,9 +137,33 @@ private:
     void ShowListStep(std::vector<std::u16string> &&texts, int16_t selected,
                       const std::optional<std::u16string> &pathOut);
     bool OutputTextIsAnInput();
-    // None when the user cancelled while the files were examined.
-    std::optional<bool> OutputFileIsAnInput(const std::vector<std::u16string> &inputs,
-                                            const std::u16string &output);
+    // One pass over the files on the engine's side: the identities (one
+    // stat per path), then, unless the output is an input, what the question
+    // before the merge names. None when the user cancelled meanwhile.
+    // What it saw of the files goes to `start`.
+    std::optional<MergeExamination> ExamineFiles(const std::vector<std::u16string> &inputs,
+                                                 const std::u16string &output, SeparatorMode mode,
+                                                 bool overwrite, MergeStart &start);
+    std::vector<std::u16string>
+    FindingsBeforeMerge(const std::vector<std::u16string> &inputs, const std::u16string &output,
+                        const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                        bool overwrite);
+    // The merged output checked against a checksum file that names it, and
+    // the result told; nothing without such a file.
+    void VerifyOutput(const std::u16string &firstInput, const std::u16string &output);
+    // The merge's messages, each with what the file system shows of the
+    // failure, asked where the engine's calls run.
+    void ReportOpenFailure(const std::u16string &output, int16_t overwrite);
+    void ReportCopyFailure(const std::vector<std::u16string> &inputs, const std::u16string &output,
+                           const CopyRun &run, const MergeStart &start);
+    void ReportCloseFailure(const std::u16string &output, const CopyRun &run);
+    // The cancel's message, with the offer to delete what the merge wrote.
+    void ReportStop(const std::u16string &output, const CopyRun &run, std::size_t count,
+                    bool replacedAFile);
+    void DeleteStoppedOutput(const std::u16string &output, const FileIdentity &written);
+    // Asks the file system where the engine's calls run; what a cancel
+    // meanwhile leaves unanswered stays unknown.
+    void AskFileSystem(const std::function<void()> &questions);
     void ProposeOutputPath();
 
     PlatformOperations &platform_;

@@ -5,9 +5,14 @@
 
 #include "logic/DirectoryTest.h"
 #include "logic/FileIdentities.h"
+#include "logic/FileSystemCheck.h"
+#include "logic/PathCheck.h"
 #include "logic/PathStat.h"
+#include "logic/SeparatorMode.h"
+#include "logic/VerificationProgress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,6 +45,23 @@ public:
     virtual void endProgram() = 0;
     // Text, an OK button, no icon, the title "Ravelox"; returns once closed.
     virtual void messageBox(const std::u16string &text) = 0;
+    // The same box with `detail`, a line or two, under the text; an empty
+    // detail shows none.
+    virtual void detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
+        (void)detail;
+        messageBox(text);
+    }
+    // The same box with "Delete" and "Keep" in place of OK, Keep the default
+    // and Escape's; true when the user chose Delete.
+    virtual bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+        detailedMessageBox(text, detail);
+        return false;
+    }
+    // A path as a message shows it: shortened as the list shortens its rows.
+    virtual std::u16string shownPath(const std::u16string &path) { return path; }
+    // Text, the buttons "Merge Anyway" and "Cancel" (the default, and
+    // Escape's), no icon, the title "Ravelox"; true for "Merge Anyway".
+    virtual bool askMergeAnyway(const std::u16string &question) = 0;
 
     // The input list; positions are 1-based.
     virtual int16_t listItemCount() = 0;
@@ -99,8 +121,47 @@ public:
     // that a mount that stopped answering holds that thread and not the
     // window.
     virtual std::optional<PathStat> pathStat(const std::u16string &path) = 0;
+    // What stat and access say of the path now, and statvfs of its file
+    // system; the file removed (unlink), giving the system's reason when it
+    // could not be. Safe on any thread, like pathStat. A platform that cannot
+    // tell knows nothing.
+    virtual PathCheck pathCheck(const std::u16string &path) {
+        (void)path;
+        return {};
+    }
+    virtual FileSystemCheck fileSystemCheck(const std::u16string &path) {
+        (void)path;
+        return {};
+    }
+    virtual std::optional<std::u16string> removeFile(const std::u16string &path) {
+        (void)path;
+        return u"cannot be removed here";
+    }
     // The names of the folder's entries, "." and ".." left out, read once;
     // empty when it cannot be read or the user chose not to wait. The
     // folder is given with its closing separator.
     virtual std::vector<std::u16string> folderEntries(const std::u16string &folder) = 0;
+
+    // The merge's checks, each safe on any thread, so that the merge asks
+    // them where the engine's calls run. What the question before the merge
+    // says of inputs that are each a whole file of a format that a byte join
+    // cannot continue; none for fewer than two. Reads only the files whose
+    // extensions are those formats'.
+    virtual std::optional<std::u16string>
+    wholeFilesFinding(const std::vector<std::u16string> &inputs) = 0;
+    // What it says where the output's file system has less room than the
+    // merge writes; sizes: each input's, none where it cannot be known.
+    virtual std::optional<std::u16string>
+    roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                bool overwrite) = 0;
+    // The merged output checked against the first checksum file beside it or
+    // beside the first input that names the output's file name or setName
+    // (may be empty): what the user is told of it. None when no such file
+    // names either. Stops reading once `stop` is set.
+    virtual std::optional<std::u16string> verifyOutput(const std::u16string &output,
+                                                       const std::u16string &firstInput,
+                                                       const std::u16string &setName,
+                                                       const std::atomic_bool &stop,
+                                                       const VerificationProgress &progress) = 0;
 };

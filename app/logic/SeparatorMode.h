@@ -7,6 +7,7 @@
 
 #include "Ravelox.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum class SeparatorMode : int16_t {
@@ -25,4 +26,15 @@ constexpr SeparatorMode separatorModeAt(int16_t position) {
 // The mode as the engine's 16-bit argument.
 constexpr int16_t engineValue(SeparatorMode mode) {
     return static_cast<int16_t>(mode);
+}
+
+// The bytes of the block that the engine writes before an input whose path
+// is pathBytes long.
+constexpr std::uint64_t separatorBlockLength(SeparatorMode mode, std::size_t pathBytes) {
+    constexpr std::uint64_t kOpeningRule = 34; // CR LF, thirty hyphens, CR LF
+    constexpr std::uint64_t kClosingRule = 36; // the same and one more CR LF
+    if (mode == SeparatorMode::FileName) {
+        return kOpeningRule + pathBytes + kClosingRule;
+    }
+    return mode == SeparatorMode::SeparatorLine ? kClosingRule : 0;
 }

@@ -52,6 +52,16 @@ bool BackgroundMergeEngine::examineFiles(const std::function<void()> &questions)
     return !progress_->cancelled();
 }
 
+void BackgroundMergeEngine::verifyOutput(const Verification &verification) {
+    MergeProgress &progress = *progress_;
+    run(MergeProgress::Step::Verifying, nullptr, [&] {
+        verification(progress.verificationStop(),
+                     [&progress](std::uint64_t done, std::uint64_t total) {
+                         progress.verified(done, total);
+                     });
+    });
+}
+
 int16_t BackgroundMergeEngine::myCFileClose() {
     int16_t result = 0;
     run(MergeProgress::Step::Closing, nullptr, [&] { result = engine_.myCFileClose(); });

@@ -42,6 +42,8 @@ public:
     CopyRun copyInputs(const std::vector<std::u16string> &paths,
                        const OutputStat &statOutput) override;
     bool examineFiles(const std::function<void()> &questions) override;
+    // As the step "Verifying", whose Cancel stops the check.
+    void verifyOutput(const Verification &verification) override;
 
 private:
     void run(MergeProgress::Step step, const std::vector<std::u16string> *inputs,

@@ -54,12 +54,18 @@ void MergeProgress::beginMerge(const std::u16string &output, SeparatorMode mode)
 
 void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inputs) {
     step_ = step;
-    if (step == Step::Checking) {
+    if (step == Step::Checking || step == Step::Verifying) {
         cancelled_ = false;
         stopAsked_ = false;
         if (dialog_) {
             dialog_->reset();
         }
+    }
+    if (step == Step::Verifying) {
+        verificationStop_ = false;
+        verifiedDone_ = 0;
+        verifiedTotal_ = 0;
+        shownVerified_ = 0;
     }
     if (step == Step::Copying) {
         inputs_ = inputs;
@@ -71,6 +77,7 @@ void MergeProgress::beginStep(Step step, const std::vector<std::u16string> *inpu
     // A sample asked for by an earlier step belongs to no copy now.
     awaitedSample_ = 0;
     stillSince_ = Clock::now();
+    stepStart_ = stillSince_;
     stepRunning_ = true;
     showTimer_.start();
 }
@@ -148,6 +155,9 @@ void MergeProgress::update() {
     case Step::Copying:
         showCopying();
         break;
+    case Step::Verifying:
+        showVerifying();
+        break;
     }
     offerEndIfStuck();
 }
@@ -172,6 +182,24 @@ void MergeProgress::showCopying() {
     const auto busyFor = sampler_->busyFor();
     if (busyFor && *busyFor >= kSampleLate) {
         dialog_->showWaitingForFileSystem();
+    }
+}
+
+void MergeProgress::showVerifying() {
+    dialog_->showStep(QStringLiteral("Verifying"), outputPath_);
+    const std::uint64_t done = verifiedDone_.load(std::memory_order_relaxed);
+    const std::uint64_t total = verifiedTotal_.load(std::memory_order_relaxed);
+    const double seconds = std::chrono::duration<double>(Clock::now() - stepStart_).count();
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+    std::optional<double> secondsLeft;
+    if (rate > 0 && total >= done) {
+        secondsLeft = static_cast<double>(total - done) / rate;
+    }
+    dialog_->showBytes(done, total > 0 ? std::optional(total) : std::nullopt, rate, secondsLeft);
+    // A check that reads on is not stuck, whatever the output's size does.
+    if (done != shownVerified_) {
+        shownVerified_ = done;
+        stillSince_ = Clock::now();
     }
 }
 
@@ -245,6 +273,9 @@ void MergeProgress::cancel() {
     if (step_ == Step::Copying) {
         stopAsked_ = true;
         stopAsked_ = stopCopy_();
+    }
+    if (step_ == Step::Verifying) {
+        verificationStop_ = true;
     }
     stillSince_ = Clock::now();
     if (dialog_) {

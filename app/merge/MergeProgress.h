@@ -10,8 +10,8 @@
 #pragma once
 
 #include "logic/SeparatorMode.h"
-#include "waiting/FileSizeSampler.h"
 #include "merge/MergeProgressDialog.h"
+#include "waiting/FileSizeSampler.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -39,8 +39,9 @@ public:
     // slow to answer.
     static constexpr std::chrono::milliseconds kSampleLate{1000};
 
-    // Checking: the merge command examines the files before the open.
-    enum class Step { Checking, Opening, Copying, Closing };
+    // Checking: the merge command examines the files before the open;
+    // Verifying: it checks the closed output against a checksum file.
+    enum class Step { Checking, Opening, Copying, Closing, Verifying };
 
     // Shows over `window`. Cancel asks `stopCopy` to stop the running copy,
     // which tells whether it could; End Ravelox calls `endProgram`.
@@ -68,6 +69,13 @@ public:
     bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
     // Whether the cancel asked the running copy to stop part-way.
     bool stopAsked() const { return stopAsked_.load(); }
+    // For the verification, on any thread: set once Cancel asks it to stop;
+    // how far it has read, of the output's size.
+    const std::atomic_bool &verificationStop() const { return verificationStop_; }
+    void verified(std::uint64_t done, std::uint64_t total) {
+        verifiedTotal_.store(total, std::memory_order_relaxed);
+        verifiedDone_.store(done, std::memory_order_relaxed);
+    }
 
     // The dialog, once a call has run long enough to show it.
     MergeProgressDialog *dialog() const { return dialog_; }
@@ -77,6 +85,7 @@ private:
     void show();
     void update();
     void showCopying();
+    void showVerifying();
     void takeSample();
     void askForSample();
     void offerEndIfStuck();
@@ -98,6 +107,7 @@ private:
     // The separator blocks' lengths, asked for with the inputs' sizes.
     std::vector<std::uint64_t> sampledSeparators_;
     Clock::time_point mergeStart_;
+    Clock::time_point stepStart_;
     const std::vector<std::u16string> *inputs_ = nullptr;
     std::unique_ptr<MergeProgressMeter> meter_;
     bool meterStarted_ = false;
@@ -107,6 +117,11 @@ private:
     std::atomic<std::size_t> current_{0};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> stopAsked_{false};
+    std::atomic_bool verificationStop_{false};
+    std::atomic<std::uint64_t> verifiedDone_{0};
+    std::atomic<std::uint64_t> verifiedTotal_{0};
+    // The verification's read bytes when the dialog last showed them.
+    std::uint64_t shownVerified_ = 0;
     // Since when a cancel has waited without seeing the merge get on, and
     // how far the last sample saw it.
     Clock::time_point stillSince_;

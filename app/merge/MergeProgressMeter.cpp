@@ -26,12 +26,7 @@ void MergeProgressMeter::start(const std::vector<std::optional<std::uint64_t>> &
 }
 
 std::uint64_t MergeProgressMeter::separatorLength(SeparatorMode mode, std::size_t pathBytes) {
-    constexpr std::uint64_t kOpeningRule = 34; // CR LF, thirty hyphens, CR LF
-    constexpr std::uint64_t kClosingRule = 36; // the same and one more CR LF
-    if (mode == SeparatorMode::FileName) {
-        return kOpeningRule + pathBytes + kClosingRule;
-    }
-    return mode == SeparatorMode::SeparatorLine ? kClosingRule : 0;
+    return separatorBlockLength(mode, pathBytes);
 }
 
 void MergeProgressMeter::sample(std::size_t current, std::optional<std::uint64_t> outputSize,

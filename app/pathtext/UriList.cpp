@@ -165,6 +165,13 @@ bool keptInUri(char c) {
 
 std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
                                                     QStringView localHostName) {
+    std::vector<std::u16string> notLocalFiles;
+    return localFilePaths(uriListBytes, localHostName, notLocalFiles);
+}
+
+std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
+                                                    QStringView localHostName,
+                                                    std::vector<std::u16string> &notLocalFiles) {
     std::vector<std::u16string> paths;
     QByteArray bytes;
     // Some sources end the data with the NUL of a C string.
@@ -185,15 +192,15 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
         const auto path = localPath(line, localHostName);
         // A path that no file can have is skipped before it is decoded: an
         // escape gives one byte of three.
-        if (!path || path->size() > 3 * kLongestPath) {
+        bool ascii = false;
+        if (!path || path->size() > 3 * kLongestPath || !percentDecode(*path, bytes, ascii) ||
+            bytes.size() > kLongestPath) {
+            notLocalFiles.push_back(QString::fromUtf8(line).toStdU16String());
             continue;
         }
-        bool ascii = false;
-        if (percentDecode(*path, bytes, ascii) && bytes.size() <= kLongestPath) {
-            // ASCII is its own UTF-16, a unit per byte.
-            paths.push_back(ascii ? std::u16string(bytes.cbegin(), bytes.cend())
-                                  : PathCodec::decodeToUtf16(bytes));
-        }
+        // ASCII is its own UTF-16, a unit per byte.
+        paths.push_back(ascii ? std::u16string(bytes.cbegin(), bytes.cend())
+                              : PathCodec::decodeToUtf16(bytes));
     }
     return paths;
 }

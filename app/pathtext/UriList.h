@@ -27,6 +27,11 @@ public:
     // of the data is no part of it.
     static std::vector<std::u16string> localFilePaths(QByteArrayView uriListBytes,
                                                       QStringView localHostName);
+    // The same, and each URI that was skipped (not a comment, not blank) is
+    // added to notLocalFiles as its text reads.
+    static std::vector<std::u16string> localFilePaths(QByteArrayView uriListBytes,
+                                                      QStringView localHostName,
+                                                      std::vector<std::u16string> &notLocalFiles);
     // A file:/// URI that localFilePaths reads back as path; empty for a path
     // that no such URI carries: one that is not absolute, is too long, holds
     // a NUL, or holds a surrogate that PathCodec::decode never gives.

@@ -4,6 +4,7 @@
 #include "merge/EngineLibrary.h"
 #include "merge/UiThread.h"
 #include "ravelox/CommandLine.h"
+#include "ravelox/TerminationSignals.h"
 #include "ravelox/ToolkitStartWatch.h"
 #include "window/MainWindow.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char *argv[]) {
         break;
     }
 
+    TerminationSignals::blockInEveryThread();
     // The window's first text would load the font configuration; it loads
     // meanwhile, while the toolkit connects to the display.
     FontConfigPreload fonts;
@@ -62,6 +64,7 @@ int main(int argc, char *argv[]) {
     startWatch.finish();
     QApplication::setApplicationName(QStringLiteral("Ravelox"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.ravelox.ravelox"));
+    TerminationSignals terminationSignals;
 
     // The engine is bound at its first call, which runs on a worker thread.
     EngineLibrary library([](const std::string &what) {

@@ -154,14 +154,15 @@ void MainWindow::connectEvents() {
     click(controls_.CmdDown, [form] { form->CmdDown_Click(); });
     // Both drops onto the list: files from another program go to the drop
     // handler, a row dragged within the list to the row drop.
-    controls_.PathInList->setDropHandler(
-        [this](std::vector<std::u16string> paths) { dropFiles(std::move(paths)); });
+    const auto drop = [this](std::vector<std::u16string> paths,
+                             std::vector<std::u16string> notLocalFiles) {
+        dropFiles(std::move(paths), std::move(notLocalFiles));
+    };
+    controls_.PathInList->setDropHandler(drop);
     controls_.PathInList->setRowDropHandler([form](int from, int to) {
         form->PathInList_DragDrop(static_cast<int16_t>(from), static_cast<int16_t>(to));
     });
-    new InputListCommands(this, controls_, *form_, [this](std::vector<std::u16string> paths) {
-        dropFiles(std::move(paths));
-    });
+    new InputListCommands(this, controls_, *form_, *fileSystemWorker_, drop);
 }
 
 void MainWindow::setTabOrder() {
@@ -199,8 +200,9 @@ void MainWindow::dropOnceShown(std::vector<QByteArray> names, NameTidyingBatch::
     });
 }
 
-void MainWindow::dropFiles(std::vector<std::u16string> paths) {
-    form_->PathInList_OLEDragDrop(std::move(paths));
+void MainWindow::dropFiles(std::vector<std::u16string> paths,
+                           std::vector<std::u16string> notLocalFiles) {
+    form_->PathInList_OLEDragDrop(std::move(paths), std::move(notLocalFiles));
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {

@@ -44,7 +44,8 @@ public:
     void dropOnceShown(std::vector<QByteArray> names, NameTidyingBatch::Tidying tidy);
     // Hands the paths to the drop handler at once: every way files come in
     // ends here.
-    void dropFiles(std::vector<std::u16string> paths);
+    void dropFiles(std::vector<std::u16string> paths,
+                   std::vector<std::u16string> notLocalFiles = {});
 
     const WindowControls &controls() const { return controls_; }
     FormMain &form() { return *form_; }

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
     : QMessageBox(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent) {
@@ -18,6 +21,24 @@ ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
         grid->addItem(new QSpacerItem(minimumWidthForTitle(), 0, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+}
+
+void ProgramMessageBox::setDetail(const QString &detail) {
+    setInformativeText(detail);
+    auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (label == nullptr) {
+        return;
+    }
+    label->setTextFormat(Qt::PlainText);
+    // The box would wrap each line to the width of the short text above it:
+    // a line of its own as wide as it needs, up to a width that still fits
+    // small screens.
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : detail.split(u'\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 1);
+    }
+    label->setMinimumWidth(std::min(widest, kWidestDetail));
 }
 
 // Title bars use a larger bold font and centre the title between up to

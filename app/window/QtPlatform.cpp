@@ -1,6 +1,10 @@
 #include "window/QtPlatform.h"
 
+#include "filesystem/FileFacts.h"
+#include "filesystem/MergeChecks.h"
 #include "pathtext/PathCodec.h"
+#include "pathtext/PathElision.h"
+#include "window/MergeQuestionBox.h"
 #include "window/PathTextBox.h"
 #include "window/ProgramMessageBox.h"
 #include "window/SeparatorModeBox.h"
@@ -10,9 +14,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +60,44 @@ void QtPlatform::messageBox(const std::u16string &text) {
     shownList();
     ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
     box.exec();
+}
+
+void QtPlatform::detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
+    shownList();
+    ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
+    box.setDetail(toQString(detail));
+    box.exec();
+}
+
+bool QtPlatform::askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+    shownList();
+    ProgramMessageBox box(PathCodec::displayText(QStringView(text)), controls_.window);
+    box.setDetail(toQString(detail));
+    box.setStandardButtons(QMessageBox::NoButton);
+    QPushButton *remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    QPushButton *keep = box.addButton(QStringLiteral("Keep"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
+// As the list's rows shorten a path: whole folders and the file name, to
+// the list's width.
+std::u16string QtPlatform::shownPath(const std::u16string &path) {
+    const QFontMetrics metrics = controls_.PathInList->fontMetrics();
+    return PathElision::elide(PathCodec::displayText(QStringView(path)),
+                              controls_.PathInList->viewport()->width(),
+                              [&metrics](const QString &candidate) {
+                                  return metrics.horizontalAdvance(candidate);
+                              })
+        .toStdU16String();
+}
+
+bool QtPlatform::askMergeAnyway(const std::u16string &question) {
+    shownList();
+    MergeQuestionBox box(PathCodec::displayText(QStringView(question)), controls_.window);
+    return box.askMergeAnyway();
 }
 
 int16_t QtPlatform::listItemCount() {
@@ -203,8 +247,40 @@ std::optional<PathStat> QtPlatform::pathStat(const std::u16string &path) {
     return FileSystemQuestions::pathStat(path);
 }
 
+PathCheck QtPlatform::pathCheck(const std::u16string &path) {
+    return FileFacts::pathCheck(path);
+}
+
+FileSystemCheck QtPlatform::fileSystemCheck(const std::u16string &path) {
+    return FileFacts::fileSystemCheck(path);
+}
+
+std::optional<std::u16string> QtPlatform::removeFile(const std::u16string &path) {
+    return FileFacts::remove(path);
+}
+
 std::vector<std::u16string> QtPlatform::folderEntries(const std::u16string &folder) {
-    return FileSystemQuestions::folderEntries(folder);
+    return fileSystem_.folderEntries(folder);
+}
+
+std::optional<std::u16string>
+QtPlatform::wholeFilesFinding(const std::vector<std::u16string> &inputs) {
+    return MergeChecks::wholeFiles(inputs);
+}
+
+std::optional<std::u16string>
+QtPlatform::roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                        const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                        bool overwrite) {
+    return MergeChecks::room(output, inputs, sizes, mode, overwrite);
+}
+
+std::optional<std::u16string> QtPlatform::verifyOutput(const std::u16string &output,
+                                                       const std::u16string &firstInput,
+                                                       const std::u16string &setName,
+                                                       const std::atomic_bool &stop,
+                                                       const VerificationProgress &progress) {
+    return MergeChecks::verifyOutput(output, firstInput, setName, stop, progress);
 }
 
 std::vector<std::optional<FileIdentities>>

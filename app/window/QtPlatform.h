@@ -17,6 +17,10 @@ public:
     void setWindowSize(double width, double height) override;
     void endProgram() override;
     void messageBox(const std::u16string &text) override;
+    void detailedMessageBox(const std::u16string &text, const std::u16string &detail) override;
+    bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) override;
+    std::u16string shownPath(const std::u16string &path) override;
+    bool askMergeAnyway(const std::u16string &question) override;
 
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
@@ -45,7 +49,21 @@ public:
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
+    PathCheck pathCheck(const std::u16string &path) override;
+    FileSystemCheck fileSystemCheck(const std::u16string &path) override;
+    std::optional<std::u16string> removeFile(const std::u16string &path) override;
     std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
+    std::optional<std::u16string>
+    wholeFilesFinding(const std::vector<std::u16string> &inputs) override;
+    std::optional<std::u16string>
+    roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                bool overwrite) override;
+    std::optional<std::u16string> verifyOutput(const std::u16string &output,
+                                               const std::u16string &firstInput,
+                                               const std::u16string &setName,
+                                               const std::atomic_bool &stop,
+                                               const VerificationProgress &progress) override;
 
 private:
     // The list with a rebuild under way finished, as the view shows it.

@@ -54,4 +54,31 @@ def paste_copied_files(win, path, screenshots):
     win.wait_exit()
 
 
-SCENARIOS = {"paste_copied_files": paste_copied_files}
+@starts(tools=("xclip",))
+def not_local_files_told(win, path, screenshots):
+    """Entries that name no local file, among good ones, are told in one box
+    with the first of them named, in a paste and a drop alike."""
+    good = urllib.parse.quote(path("a.txt"))
+    copied = (f"copy\nhttps://example.org/a.bin\nfile://{good}\n"
+              f"file://otherhost/w/b.bin").encode()
+    server = _serve(win, "copied-files", "x-special/gnome-copied-files", copied)
+    win.click("PathInList")
+    win.keys("ctrl+v")
+    win.close_message_box(expect_text="2 of the items are not local files, ignored.\n"
+                          "https://example.org/a.bin\nfile://otherhost/w/b.bin",
+                          then_none_for=0.3)
+    win.session.end(server)
+
+    dropped = os.path.join(win.session.workdir, "dropped-uri-list")
+    with open(dropped, "wb") as file:
+        file.write(f"file://{urllib.parse.quote(path('b.txt'))}\r\n"
+                   "file://otherhost/w/c.bin\r\n".encode())
+    win.drop(uri_list=dropped,
+             messages=["1 of the items is not a local file, ignored.\nfile://otherhost/w/c.bin"],
+             screenshot=os.path.join(screenshots, "not_local_files_told.png"))
+    win.merge(path("a.mrg"), expected_merge([path("a.txt"), path("b.txt")]))
+    win.click("CmdExit")
+    win.wait_exit()
+
+
+SCENARIOS = {"paste_copied_files": paste_copied_files, "not_local_files_told": not_local_files_told}

@@ -63,6 +63,33 @@ def dead_mount_command_line(win, path, screenshots):
         mount.end()
 
 
+def _hung_first_arguments(path):
+    mount = _hanging_mount(path)
+    _MOUNTS.append(mount)
+    return [mount.path("hang.bin"), path("a.txt")]
+
+
+@starts(arguments=_hung_first_arguments)
+def dead_mount_cancel_keeps_the_rest(win, path, screenshots):
+    """ravelox <dead mount>/hang.bin a.txt, Cancel: the file that did not
+    answer is named and left out, the one after it comes in."""
+    mount = _MOUNTS.pop()
+    try:
+        dialog = _waits_answering(win, os.path.join(screenshots, "dead_mount-cancel-wait.png"))
+        win.keys_into(dialog, "Escape")
+        wait_until("the dialog to close after Cancel", lambda: win.file_system_wait() is None,
+                   timeout=5)
+        win.close_message_box(expect_text=mount.path("hang.bin") + " did not answer, ignored.",
+                              then_none_for=0.3)
+        win.merge(path("a.mrg"), expected_merge([path("a.txt")]))
+        win.click("CmdExit")
+    finally:
+        # The question left to its thread still waits: the process ends
+        # once the mount's end fails it.
+        mount.end()
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
 def dead_mount_drop_and_paste(win, path, screenshots):
     if shutil.which("xclip") is None:
         raise E2eFailure("xclip is not installed (see install-deps.sh)")
@@ -73,13 +100,12 @@ def dead_mount_drop_and_paste(win, path, screenshots):
         # its picture away although the handler waits for the mount.
         win.drop(files=[mount.path("hang.bin")])
         dialog = _waits_answering(win, os.path.join(screenshots, "dead_mount-drop-wait.png"))
-        # Cancel gives up the drop: nothing comes in, nothing is said.
+        # Cancel leaves the file out and says so; nothing comes in.
         win.keys_into(dialog, "Escape")
         wait_until("the dialog to close after Cancel", lambda: win.file_system_wait() is None,
                    timeout=5)
         win.ping(timeout=1.0)
-        time.sleep(0.3)
-        expect_equal("message boxes after Cancel", win.message_boxes_open(), 0)
+        win.close_message_box(then_none_for=0.3)
 
         # The paste: the first file is answered, the second waits; once
         # nothing has moved for 2 s the dialog offers to end the program.
@@ -111,4 +137,5 @@ def dead_mount_drop_and_paste(win, path, screenshots):
 SCENARIOS = {
     "dead_mount_command_line": dead_mount_command_line,
     "dead_mount_drop_and_paste": dead_mount_drop_and_paste,
+    "dead_mount_cancel_keeps_the_rest": dead_mount_cancel_keeps_the_rest,
 }

@@ -3,6 +3,7 @@ the program sleeps in the kernel until the mount answers, and no signal
 wakes it. End Ravelox must still take the windows off the screen at once."""
 
 import os
+import signal
 import time
 
 from checks import E2eFailure, expect_equal, wait_until
@@ -54,6 +55,39 @@ def end_with_a_dead_mount(win, path, screenshots):
     expect_equal("exit status after End Ravelox", win.wait_exit(timeout=10), 0)
 
 
+def _windows_left(win, windows):
+    left = [window for window in windows if _mapped(win.session, window)]
+    left += win.session.run("xdotool", "search", "--onlyvisible", "--pid", str(win.pid()),
+                            check=False).split()
+    return sorted(set(left))
+
+
+def terminate_after_a_cancel(win, path, screenshots):
+    """A Cancel of the wait leaves a thread asleep on the dead mount; a
+    termination signal must still take the window off the screen."""
+    folder = path("behind")
+    os.mkdir(folder)
+    with open(os.path.join(folder, "hang.bin"), "wb") as file:
+        file.write(b"never answered\n")
+    mount = HangingMount(folder, path("mount"))
+    try:
+        win.drop(files=[mount.path("hang.bin")])
+        dialog = wait_until("the dialog of the wait", win.file_system_wait, timeout=5)
+        win.keys_into(dialog, "Escape")
+        wait_until("the dialog to close after Cancel", lambda: win.file_system_wait() is None,
+                   timeout=5)
+        win.ping(timeout=1.0)
+        os.kill(win.pid(), signal.SIGTERM)
+        time.sleep(1.0)
+        left = _windows_left(win, [win.id, dialog])
+        if left:
+            raise E2eFailure(f"windows of the program still mapped 1 s after SIGTERM: {left}")
+    finally:
+        mount.end()
+    expect_equal("exit status after SIGTERM", win.wait_exit(timeout=10), 0)
+
+
 SCENARIOS = {
     "end_with_a_dead_mount": end_with_a_dead_mount,
+    "terminate_after_a_cancel": terminate_after_a_cancel,
 }

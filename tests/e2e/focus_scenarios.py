@@ -168,9 +168,10 @@ def _focus_stays(win, path, screenshots, wm):
                lambda: _active_window(win.session) == int(win.id), timeout=5)
 
     # The user closes a box with the keyboard and clicks another program
-    # 0.3 s later: it keeps the keyboard. A click on xclock, which takes
-    # none, leaves it with the program's window.
-    for name, window, takes_keyboard in others:
+    # 0.13 s or 0.3 s later: it keeps the keyboard. A click on xclock, which
+    # takes none, leaves it with the program's window.
+    for delay, (name, window, takes_keyboard) in (
+            (delay, other) for delay in (0.13, 0.3) for other in others):
         win.click("CmdGo")
         boxes = wait_until("the message box", win.message_boxes, timeout=10)
         win.session.run("xdotool", "windowactivate", boxes[0], check=False)
@@ -179,9 +180,9 @@ def _focus_stays(win, path, screenshots, wm):
         win.keys("Return")
         closed = time.monotonic()
         wait_until("the message box to close", lambda: not win.message_boxes(), timeout=5)
-        time.sleep(max(0.0, closed + 0.3 - time.monotonic()))
+        time.sleep(max(0.0, closed + delay - time.monotonic()))
         _click_window(win, window)
-        after = f"after a click on {name} 0.3 s after the box closed"
+        after = f"after a click on {name} {delay} s after the box closed"
         if takes_keyboard:
             _expect_stays(win, name, window, after)
         else:

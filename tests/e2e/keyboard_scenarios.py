@@ -55,8 +55,13 @@ def keyboard_walk(win, path, screenshots):
     _wait_main_window_active(win)
 
     # Sorted as a first drop, a.txt selected: a, b, c. Alt+Down moves it
-    # below b and keeps it selected; Delete removes it: b, c.
+    # below b and keeps it selected; Delete removes it: b, c. Ctrl+Z brings
+    # it back, selected, and Ctrl+Y removes it again; Ctrl+Z once more, and
+    # Alt+End sends it to the bottom: b, c, a. Delete: b, c.
     win.keys("alt+Down")
+    win.keys("Delete")
+    win.keys("ctrl+z", "ctrl+y", "ctrl+z")
+    win.keys("alt+End")
     win.keys("Delete")
     # Tab from the list to CmdGo: PathOut, CmdUp, CmdDown, CmdSort0,
     # CmdDelete, ExtDefault, CmdGo.

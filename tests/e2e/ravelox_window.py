@@ -209,15 +209,20 @@ class RaveloxWindow:
         lines = read_if_there(heard).decode().splitlines()[1:]
         return [json.loads(line) for line in lines]
 
-    def message_box_text(self, timeout=10):
-        """The text of the open message box, as a screen reader reads it:
-        the names of its labels that are not empty."""
+    def message_box_texts(self, timeout=10):
+        """The text of the open message box and the detail under it ("" for
+        none), as a screen reader reads them: the names of its labels that
+        are not empty."""
         box = self.accessible_tree(MESSAGE_BOX_TITLE, role="alert", timeout=timeout)
         texts = [node["name"] for node in descendants(box)
                  if node["role"] == "label" and node["name"]]
-        if len(texts) != 1:
-            raise E2eFailure(f"the message box holds {len(texts)} texts, not one: {texts!r}")
-        return texts[0]
+        if len(texts) not in (1, 2):
+            raise E2eFailure(f"the message box holds {len(texts)} texts, not one or two: "
+                             f"{texts!r}")
+        return texts[0], texts[1] if len(texts) == 2 else ""
+
+    def message_box_text(self, timeout=10):
+        return self.message_box_texts(timeout)[0]
 
     # The user's hands.
 
@@ -317,11 +322,13 @@ class RaveloxWindow:
 
     # Message boxes.
 
-    def close_message_box(self, expect_text=None, then_none_for=0.0, screenshot=None):
+    def close_message_box(self, expect_text=None, then_none_for=0.0, screenshot=None,
+                          expect_detail=None):
         """Expects exactly one message box titled "Ravelox", reads its text
         over AT-SPI when told what it must be (a string, or a function that
-        gives it once the box is open), and closes it with the Return key,
-        after a screenshot of it when given a path."""
+        gives it once the box is open), and the detail under it when told a
+        test of it, and closes it with the Return key, after a screenshot of
+        it when given a path."""
         boxes = wait_until("a message box titled 'Ravelox'", self._message_boxes, timeout=10)
         if len(boxes) != 1:
             raise E2eFailure(f"{len(boxes)} message boxes are open, not one")
@@ -331,6 +338,10 @@ class RaveloxWindow:
             text = self.message_box_text()
             if text != expected:
                 raise E2eFailure(f"the message box says {text!r}, not {expected!r}")
+        if expect_detail is not None:
+            detail = self.message_box_texts()[1]
+            if not expect_detail(detail):
+                raise E2eFailure(f"the message box's detail {detail!r} is not as expected")
         if screenshot is not None:
             self.screenshot(screenshot, window=box)
         self._session.run("xdotool", "windowactivate", box, check=False)

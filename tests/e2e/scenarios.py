@@ -154,7 +154,10 @@ def messages(win, path, screenshots):
 
     before = {name: _read(path(name)) for name in ("a.mrg", "a.txt", "c.txt")}
     win.click("CmdGo")  # the output exists and may not be replaced
-    win.close_message_box(expect_text="Error: Open File", then_none_for=0.3)
+    win.close_message_box(
+        expect_text="Error: Open File", then_none_for=0.3,
+        screenshot=os.path.join(screenshots, "messages-open-file.png"),
+        expect_detail=lambda detail: detail.endswith("a.mrg exists, and 上書 is not ticked."))
     win.replace_text("PathOut", c)
     win.click("ChkOverWrite")
     win.click("CmdGo")
@@ -280,17 +283,26 @@ _CONTROLS = [
     ("push button", "Sort the list descending", "Sort"),
 ]
 
-# The context menu's items, their keys, and the button each stands for;
-# Paste is enabled when the clipboard holds files, and the session's holds
-# nothing.
-_CLIPBOARD = "clipboard"
+# The context menu's items, their keys, and the button each stands for, or
+# what their state follows: with the walk's one dropped file (no piece of a
+# set) Undo can take the drop back, nothing is to be redone, and the
+# session's clipboard holds nothing.
+_CLIPBOARD, _UNDO, _REDO, _PIECE = "clipboard", "undo", "redo", "piece"
+_NOT_A_BUTTON = {None: True, _UNDO: True, _REDO: False, _CLIPBOARD: False, _PIECE: False}
 _MENU = [
+    ("Undo", "Ctrl+Z", _UNDO),
+    ("Redo", "Ctrl+Shift+Z", _REDO),
     ("Add Files…", "Ins", None),
     ("Paste", "Ctrl+V", _CLIPBOARD),
+    ("Add the Other Pieces", "", _PIECE),
     ("Move Up", "Alt+Up", "Move the selected file up"),
     ("Move Down", "Alt+Down", "Move the selected file down"),
+    ("Move to Top", "Alt+Home", "Move the selected file up"),
+    ("Move to Bottom", "Alt+End", "Move the selected file down"),
     ("Sort Ascending", "", "Sort the list ascending"),
     ("Sort Descending", "", "Sort the list descending"),
+    ("Sort by Number", "", "Sort the list ascending"),
+    ("Sort by Number, Descending", "", "Sort the list descending"),
     ("Remove", "Del", "Remove the selected file"),
     ("Clear List", "", "Clear the list and the output file"),
 ]
@@ -335,14 +347,14 @@ def accessibility(win, path, screenshots):
                if n["role"] == "push button"}
     expect_equal("the menu's items: name, key, enabled",
                  [(item["name"], item["key"], item["enabled"]) for item in menu["items"]],
-                 [(name, key, button is None or (button != _CLIPBOARD and buttons[button]))
+                 [(name, key, _NOT_A_BUTTON[button] if button in _NOT_A_BUTTON else buttons[button])
                   for name, key, button in _MENU])
     if [item["role"] for item in menu["items"]] != ["menu item"] * len(_MENU):
         raise E2eFailure(f"the menu's items have the roles {menu['items']!r}")
     heard = win.focus_events(lambda: win.keys("Down", "Down", "Down", "Down"))
     expect_equal("the items that gained the focus with Down", heard, [
         {"role": "menu item", "name": name}
-        for name in ("Add Files…", "Remove", "Clear List", "Add Files…")])
+        for name in ("Undo", "Add Files…", "Remove", "Clear List")])
     win.keys("Escape")
     wait_until("the menu to leave the application's children",
                lambda: win.atspi_action("menu", "0", timeout=0) is None, timeout=5)
@@ -352,13 +364,14 @@ def accessibility(win, path, screenshots):
 
 
 # Scenarios that mount a FUSE file system (as root); without one they skip.
-FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "dead_mount_output"}
+FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "terminate_after_a_cancel",
+                  "dead_mount_output"}
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
 ACCESSIBILITY_SCENARIOS = {"accessibility", "messages", "long_merge", "fifo_output", "output_gone",
                            "missing_engine", "command_line", "stop_inside_a_file",
-                           "accessible_merge",
+                           "accessible_merge", "dead_mount_cancel_keeps_the_rest",
                            *FOCUS_SCENARIOS, *CLIPBOARD_SCENARIOS}
 
 SCENARIOS = {

@@ -1,7 +1,7 @@
 // A folder's entries as the platform gives them for "Add the Other Pieces":
 // every name, file or folder, "." and ".." left out, a name that is not
 // UTF-8 kept byte for byte; nothing for a folder that cannot be read.
-#include "filesystem/FileSystemQuestions.h"
+#include "filesystem/FolderListingBatch.h"
 #include "pathtext/PathCodec.h"
 
 #include <QByteArray>
@@ -31,7 +31,7 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir("x.003"));
 
         std::vector<std::u16string> names =
-            FileSystemQuestions::folderEntries(PathCodec::decodeToUtf16(path + '/'));
+            FolderListingBatch::read(PathCodec::decodeToUtf16(path + '/'));
         std::sort(names.begin(), names.end());
         std::vector<std::u16string> expected{u"x.001", u"x.002", u"x.003",
                                              PathCodec::decodeToUtf16(notUtf8)};
@@ -43,7 +43,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const std::u16string missing = (folder.path() + "/missing/").toStdU16String();
-        QVERIFY(FileSystemQuestions::folderEntries(missing).empty());
+        QVERIFY(FolderListingBatch::read(missing).empty());
     }
 };
 

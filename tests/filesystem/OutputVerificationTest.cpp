@@ -12,6 +12,7 @@
 #include <atomic>
 
 Q_DECLARE_METATYPE(DigestAlgorithm)
+Q_DECLARE_METATYPE(OutputVerification::Result)
 
 namespace {
 
@@ -129,6 +130,30 @@ private slots:
         QCOMPARE(OutputVerification::message("x", expecting(DigestAlgorithm::Crc32, "", "set.sfv"),
                                              true),
                  QString("x matches its CRC32 in set.sfv."));
+    }
+
+    // A stopped or unreadable check tells that the merge itself is done.
+    void messagesOfEachResult_data() {
+        QTest::addColumn<OutputVerification::Result>("result");
+        QTest::addColumn<QString>("message");
+        using Result = OutputVerification::Result;
+        QTest::newRow("matches") << Result::Matches << "a.iso matches its MD5 in a.md5.";
+        QTest::newRow("does not match")
+            << Result::DoesNotMatch
+            << "a.iso does not match its MD5 in a.md5: a piece may be damaged or missing.";
+        QTest::newRow("stopped") << Result::Stopped
+                                 << "a.iso is merged, but its check against its MD5 in a.md5 "
+                                    "was stopped.";
+        QTest::newRow("cannot be read")
+            << Result::CannotBeRead
+            << "a.iso is merged, but could not be read to check it against its MD5 in a.md5.";
+    }
+    void messagesOfEachResult() {
+        QFETCH(OutputVerification::Result, result);
+        QFETCH(QString, message);
+        QCOMPARE(OutputVerification::message("a.iso", expecting(DigestAlgorithm::Md5, "", "a.md5"),
+                                             result),
+                 message);
     }
 
 private:

@@ -257,24 +257,50 @@ private slots:
         QCOMPARE(w->platform.directoryBatches(), expected);
     }
 
-    // The user stopped waiting for the file system: the rest of that batch
-    // is skipped, and what was added before is handled as any drop's paths.
+    // The user stopped waiting for the file system: the path waited for is
+    // left out and named, and the paths after it are asked again, so that
+    // only those that do not answer either are left out.
     void waitCancelled_data() {
-        QTest::addColumn<QString>("cancelAt");
+        QTest::addColumn<QStringList>("cancelAt");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("in the first batch") << "/w/Data" << QStringList{} << QStringList{"/w/b"};
+        QTest::addColumn<QList<int>>("batches");
+        QTest::newRow("in the first batch")
+            << QStringList{"/w/Data"} << QStringList{"/w/Data did not answer, ignored."}
+            << QStringList{"/w/a", "/w/b", "/w/c", "/w/hang"} << QList<int>{0, 2};
         QTest::newRow("after a message box")
-            << "/w/hang" << QStringList{"/w/Data is folder, ignored."}
-            << QStringList{"/w/a", "/w/b"};
-        QTest::newRow("at the first path") << "/w/b" << QStringList{} << QStringList{};
+            << QStringList{"/w/hang"}
+            << QStringList{"/w/Data is folder, ignored.", "/w/hang did not answer, ignored."}
+            << QStringList{"/w/a", "/w/b", "/w/c"} << QList<int>{0, 2, 4};
+        QTest::newRow("at the first path")
+            << QStringList{"/w/b"}
+            << QStringList{"/w/b did not answer, ignored.", "/w/Data is folder, ignored."}
+            << QStringList{"/w/a", "/w/c", "/w/hang"} << QList<int>{0, 1, 2};
+        QTest::newRow("again in the batch asked again")
+            << QStringList{"/w/b", "/w/hang"}
+            << QStringList{"/w/b did not answer, ignored.", "/w/Data is folder, ignored.",
+                           "/w/hang did not answer, ignored."}
+            << QStringList{"/w/a", "/w/c"} << QList<int>{0, 1, 2, 4};
+        QTest::newRow("at the last path")
+            << QStringList{"/w/c"}
+            << QStringList{"/w/Data is folder, ignored.", "/w/c did not answer, ignored."}
+            << QStringList{"/w/a", "/w/b", "/w/hang"} << QList<int>{0, 2};
+        QTest::newRow("none answers")
+            << QStringList{"/w/b", "/w/Data", "/w/a", "/w/hang", "/w/c"}
+            << QStringList{"/w/b did not answer, ignored.", "/w/Data did not answer, ignored.",
+                           "/w/a did not answer, ignored.", "/w/hang did not answer, ignored.",
+                           "/w/c did not answer, ignored."}
+            << QStringList{} << QList<int>{0, 1, 2, 3, 4};
     }
     void waitCancelled() {
-        QFETCH(QString, cancelAt);
+        QFETCH(QStringList, cancelAt);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, items);
+        QFETCH(QList<int>, batches);
         w->platform.markDirectory(u"/w/Data");
-        w->platform.cancelWaitAt(toU16(cancelAt));
+        for (const QString &path : cancelAt) {
+            w->platform.cancelWaitAt(toU16(path));
+        }
         const int buttonSets = w->platform.setButtonCalls();
         drop({"/w/b", "/w/Data", "/w/a", "/w/hang", "/w/c"});
         QCOMPARE(toQt(w->platform.messages()), messages);
@@ -284,7 +310,55 @@ private slots:
                  items.isEmpty() ? QStringLiteral("typed") : items.first() + ".mrg");
         QCOMPARE(w->platform.setButtonCalls(), buttonSets + 7);
         QCOMPARE(commandStates(w->platform), commandStatesFor(static_cast<int>(items.size())));
+        const std::vector<std::size_t> expected(batches.begin(), batches.end());
+        QCOMPARE(w->platform.directoryBatches(), expected);
         QVERIFY(w->platform.misuses().empty());
+    }
+
+    // Items that named no local file are told in one box before the files
+    // are handled, the first three named; a drop of none but those is one
+    // of no file names.
+    void notLocalFiles_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("notLocal");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("two among files")
+            << QStringList{"/w/b", "/w/a"}
+            << QStringList{"http://example.org/a", "file://otherhost/w/c"}
+            << QStringList{"2 of the items are not local files, ignored.\n"
+                           "http://example.org/a\nfile://otherhost/w/c"}
+            << QStringList{"/w/a", "/w/b"};
+        QTest::newRow("one")
+            << QStringList{"/w/a"} << QStringList{"file:///w/%ZZ"}
+            << QStringList{"1 of the items is not a local file, ignored.\nfile:///w/%ZZ"}
+            << QStringList{"/w/a"};
+        QTest::newRow("more than are named")
+            << QStringList{"/w/a"}
+            << QStringList{"http://h/1", "http://h/2", "http://h/3", "http://h/4"}
+            << QStringList{"4 of the items are not local files, ignored.\n"
+                           "http://h/1\nhttp://h/2\nhttp://h/3\n…"}
+            << QStringList{"/w/a"};
+        QTest::newRow("before a folder's box")
+            << QStringList{"/w/Data", "/w/a"} << QStringList{"http://h/1"}
+            << QStringList{"1 of the items is not a local file, ignored.\nhttp://h/1",
+                           "/w/Data is folder, ignored."}
+            << QStringList{"/w/a"};
+        QTest::newRow("no local file at all")
+            << QStringList{} << QStringList{"http://h/1", "file://otherhost/x"}
+            << QStringList{"Illegal Dropped Files"} << QStringList{};
+    }
+    void notLocalFiles() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, notLocal);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, items);
+        w->platform.markDirectory(u"/w/Data");
+        w->form.PathInList_OLEDragDrop(toU16(dropped), toU16(notLocal));
+        QCOMPARE(toQt(w->platform.messages()), messages);
+        QCOMPARE(toQt(w->platform.items()), items);
+        QCOMPARE(toQt(w->platform.text(TextBox::PathOut)),
+                 items.isEmpty() ? QStringLiteral("typed") : items.first() + ".mrg");
     }
 
     void duplicatesKept() {

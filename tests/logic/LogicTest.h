@@ -5,7 +5,10 @@
 #include "FormOnFake.h"
 
 #include <QObject>
+#include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class LogicTest : public QObject {
@@ -14,6 +17,12 @@ class LogicTest : public QObject {
 protected:
     // Runs after the window's Load, before each test function.
     virtual void prepare() {}
+    // A sort command (`sort(0)` ascending, `sort(1)` descending) run both
+    // ways on `items`: descending is the exact reverse of `ascending`, the
+    // list is rebuilt even when it was in order, item 1 is selected, and
+    // neither the focus, the buttons nor PathOut move.
+    void checkSortCommand(const QStringList &items, const QStringList &ascending,
+                          const std::function<void(int16_t direction)> &sort);
 
     std::unique_ptr<FormOnFake> w;
 

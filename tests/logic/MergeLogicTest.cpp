@@ -34,6 +34,36 @@ void setIdentity(FakePlatform &platform, const QString &path, const QString &ide
     platform.setFileIdentity(toU16(path), identityOf(parts[0]), std::move(aliases));
 }
 
+// "file id=1:1 size=120 mod=5" as a table writes what a path's check shows:
+// "file", "folder" or "fifo" (it exists as such), "missing", "unreadable",
+// "unwritable"; "" for nothing known.
+PathCheck checkOf(const QString &text) {
+    PathCheck check;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString value = word.section(u'=', 1);
+        if (word == u"file" || word == u"folder" || word == u"fifo") {
+            check.exists = true;
+            check.regular = word == u"file";
+            check.directory = word == u"folder";
+        } else if (word == u"missing") {
+            check.missing = true;
+        } else if (word == u"unreadable") {
+            check.unreadable = true;
+        } else if (word == u"unwritable") {
+            check.unwritable = true;
+        } else if (word.startsWith(u"id=")) {
+            check.file = identityOf(value);
+        } else if (word.startsWith(u"size=")) {
+            check.size = value.toULongLong();
+        } else if (word.startsWith(u"mod=")) {
+            check.modified = value.toLongLong();
+        } else {
+            qFatal("unknown word in a path's check: %s", qPrintable(word));
+        }
+    }
+    return check;
+}
+
 // The engine's calls as "open <path> <mode> <overwrite>", "copy <path>", "close".
 QStringList callTexts(const FakeEngine &engine) {
     QStringList texts;
@@ -421,6 +451,339 @@ private slots:
         w->form.CmdGo_Click();
         QCOMPARE(toQt(w->platform.messages()), QStringList());
         QCOMPARE(w->platform.pathStatCalls(), 1);
+    }
+
+    // Under "Error: Open File", the reason that the output's and its
+    // folder's checks show; none where they show none. No name asks nothing.
+    void openFailureTellsWhy_data() {
+        QTest::addColumn<QString>("pathOut");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("readOnly"); // of the output's file system, or its folder's
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("no name") << "" << false << ""
+                                 << "" << false << "No name is given for the output.";
+        QTest::newRow("exists, 上書 not ticked")
+            << "/w/out" << false << "file"
+            << "folder" << false << "/w/out exists, and 上書 is not ticked.";
+        QTest::newRow("exists on a read-only file system, 上書 not ticked")
+            << "/w/out" << false << "file"
+            << "folder" << true << "/w/out exists, and 上書 is not ticked.";
+        QTest::newRow("exists on a read-only file system")
+            << "/w/out" << true << "file unwritable"
+            << "folder" << true << "/w/out lies on a read-only file system.";
+        QTest::newRow("exists, no permission")
+            << "/w/out" << true << "file unwritable"
+            << "folder" << false << "No permission to write /w/out.";
+        QTest::newRow("a folder") << "/w/out" << true << "folder"
+                                  << "folder" << false << "/w/out is a folder.";
+        QTest::newRow("exists, writable: not known why") << "/w/out" << true << "file"
+                                                         << "folder" << false << "";
+        QTest::newRow("the folder is missing")
+            << "/w/out" << true << "missing"
+            << "missing" << false << "The folder /w does not exist.";
+        QTest::newRow("the folder is a file") << "/w/out" << false << "missing"
+                                              << "file" << false << "/w is not a folder.";
+        QTest::newRow("the folder is read-only")
+            << "/w/out" << false << "missing"
+            << "folder unwritable" << true << "The folder /w lies on a read-only file system.";
+        QTest::newRow("the folder forbids new files")
+            << "/w/out" << false << "missing"
+            << "folder unwritable" << false << "No permission to create a file in /w.";
+        QTest::newRow("in the root folder")
+            << "/out" << false << "missing"
+            << "folder unwritable" << false << "No permission to create a file in /.";
+        QTest::newRow("stat could not tell") << "/w/out" << false << ""
+                                             << "folder" << false << "";
+        QTest::newRow("the folder could not be examined") << "/w/out" << false << "missing"
+                                                          << "" << false << "";
+    }
+    void openFailureTellsWhy() {
+        QFETCH(QString, pathOut);
+        QFETCH(bool, overwrite);
+        QFETCH(QString, output);
+        QFETCH(QString, folder);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, detail);
+        setList({"/w/a"}, pathOut);
+        w->platform.setOverWriteTicked(overwrite);
+        const QString folderPath = pathOut == "/out" ? "/" : "/w";
+        w->platform.setPathCheck(toU16(pathOut), checkOf(output));
+        w->platform.setPathCheck(toU16(folderPath), checkOf(folder));
+        const QString onFileSystem = checkOf(output).exists ? pathOut : folderPath;
+        w->platform.setFileSystemCheck(toU16(onFileSystem), {true, false, readOnly});
+        int checks = 0;
+        bool askedOutside = false;
+        w->platform.setOnPathCheck([&] {
+            ++checks;
+            askedOutside |= !w->engine.examining();
+        });
+        w->engine.setOpenResult(-11);
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(toQt(w->platform.messages()), QStringList{"Error: Open File"});
+        QCOMPARE(toQt(w->platform.details()), QStringList{detail});
+        QVERIFY(!askedOutside);
+        QCOMPARE(checks == 0, pathOut.isEmpty());
+    }
+
+    // Under "Error: Copy File", which file, the reason that the checks after
+    // the failure show (none where they show none), and what the output
+    // holds while its name still leads to it.
+    void copyFailureTellsWhichFileAndWhy_data() {
+        QTest::addColumn<int>("failingCopy"); // 0: every copy succeeds
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("before"); // "size:modified" at the merge's check
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("detail");
+        const QString ours = QStringLiteral("file id=1:1 size=120");
+        const QString holds =
+            QStringLiteral("\nThe output now holds the first 1 of 3 files, 120 bytes.");
+        QTest::newRow("-22, the input removed")
+            << 2 << -22 << "missing"
+            << "" << ours << false << "File 2 of 3, /w/b, no longer exists." + holds;
+        QTest::newRow("-22 at the first file")
+            << 1 << -22 << "missing"
+            << ""
+            << "file id=1:1 size=0" << false
+            << "File 1 of 3, /w/a, no longer exists.\nThe output now holds none of the 3 files, "
+               "0 bytes.";
+        QTest::newRow("-22, the input unreadable")
+            << 2 << -22 << "file unreadable"
+            << "" << ours << false << "File 2 of 3, /w/b, cannot be read." + holds;
+        QTest::newRow("-22 beside a full disk: the input's reason")
+            << 2 << -22 << "missing"
+            << "" << ours << true << "File 2 of 3, /w/b, no longer exists." + holds;
+        QTest::newRow("-23, the input grew")
+            << 2 << -23 << "file size=20 mod=5"
+            << "10:5" << ours << false << "File 2 of 3, /w/b, changed while it was read." + holds;
+        QTest::newRow("-23, the input rewritten at its size")
+            << 2 << -23 << "file size=10 mod=6"
+            << "10:5" << ours << false << "File 2 of 3, /w/b, changed while it was read." + holds;
+        QTest::newRow("-23, the input as it was: a read error, not told")
+            << 2 << -23 << "file size=10 mod=5"
+            << "10:5" << ours << true << "File 2 of 3, /w/b." + holds;
+        QTest::newRow("-23, nothing seen before")
+            << 2 << -23 << "file size=10 mod=5"
+            << "" << ours << false << "File 2 of 3, /w/b." + holds;
+        QTest::newRow("-24, the disk full")
+            << 2 << -24 << "file"
+            << ""
+            << "file id=1:1 size=4096" << true
+            << "File 2 of 3, /w/b: the disk is full.\nThe output now holds the first 1 of 3 "
+               "files, 4096 bytes.";
+        QTest::newRow("-25, the disk full")
+            << 2 << -25 << "file"
+            << "" << ours << true << "File 2 of 3, /w/b: the disk is full." + holds;
+        QTest::newRow("-24 with room left: not told")
+            << 2 << -24 << "file"
+            << "" << ours << false << "File 2 of 3, /w/b." + holds;
+        QTest::newRow("-24, the output removed")
+            << 2 << -24 << "file"
+            << ""
+            << "missing" << true
+            << "File 2 of 3, /w/b: the output was removed or replaced meanwhile.";
+        QTest::newRow("-24, another file in the output's place")
+            << 2 << -24 << "file"
+            << ""
+            << "file id=1:2 size=120" << false
+            << "File 2 of 3, /w/b: the output was removed or replaced meanwhile.";
+        QTest::newRow("-24 into a FIFO: no size to tell")
+            << 2 << -24 << "file"
+            << ""
+            << "fifo id=1:1" << false << "File 2 of 3, /w/b.";
+        QTest::newRow("-21") << 3 << -21 << "file"
+                             << "" << ours << false
+                             << "File 3 of 3, /w/c.\nThe output now holds the first 2 of 3 "
+                                "files, 120 bytes.";
+        QTest::newRow("renamed away after the last copy")
+            << 0 << 0 << ""
+            << ""
+            << "missing" << false << "The output was removed or replaced during the merge.";
+    }
+    void copyFailureTellsWhichFileAndWhy() {
+        QFETCH(int, failingCopy);
+        QFETCH(int, code);
+        QFETCH(QString, input);
+        QFETCH(QString, before);
+        QFETCH(QString, output);
+        QFETCH(bool, full);
+        QFETCH(QString, detail);
+        const QStringList inputs{"/w/a", "/w/b", "/w/c"};
+        setList(inputs, "/w/out");
+        w->engine.tellOutputState(PathStat{{1, 1}, 0});
+        w->engine.failCopy(failingCopy, static_cast<int16_t>(code));
+        if (failingCopy > 0) {
+            const std::u16string failing = toU16(inputs[failingCopy - 1]);
+            w->platform.setPathCheck(failing, checkOf(input));
+            if (!before.isEmpty()) {
+                w->platform.setFileLooks(failing, before.section(u':', 0, 0).toULongLong(),
+                                         before.section(u':', 1).toLongLong());
+            }
+        }
+        w->platform.setPathCheck(u"/w/out", checkOf(output));
+        w->platform.setFileSystemCheck(checkOf(output).exists ? u"/w/out" : u"/w",
+                                       {true, full, false});
+        bool askedOutside = false;
+        w->platform.setOnPathCheck([&] { askedOutside |= !w->engine.examining(); });
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(toQt(w->platform.messages()), QStringList{"Error: Copy File"});
+        QCOMPARE(toQt(w->platform.details()), QStringList{detail});
+        QVERIFY(!askedOutside);
+    }
+
+    // Where neither the engine nor the path told the output's identity, the
+    // output's size means nothing and is not told.
+    void copyFailureWithoutTheOutputsIdentity() {
+        setList({"/w/a", "/w/b"}, "/w/out");
+        w->engine.failCopy(2, -22);
+        w->platform.setPathCheck(u"/w/b", checkOf("missing"));
+        w->platform.setPathCheck(u"/w/out", checkOf("file id=1:1 size=10"));
+        w->form.CmdGo_Click();
+        QCOMPARE(toQt(w->platform.details()), QStringList{"File 2 of 2, /w/b, no longer exists."});
+    }
+
+    // The details show paths as the window shows them, shortened.
+    void detailsShowPathsAsTheWindowDoes() {
+        setList({"/w/a"}, "/w/sub/out");
+        w->platform.shortenShownPaths();
+        w->platform.setPathCheck(u"/w/sub/out", checkOf("missing"));
+        w->platform.setPathCheck(u"/w/sub", checkOf("missing"));
+        w->engine.setOpenResult(-11);
+        w->form.CmdGo_Click();
+
+        w->engine.setOpenResult(0);
+        w->engine.failCopy(1, -22);
+        w->platform.setPathCheck(u"/w/a", checkOf("missing"));
+        w->form.CmdGo_Click();
+
+        QCOMPARE(toQt(w->platform.details()), (QStringList{"The folder …/sub does not exist.",
+                                                           "File 1 of 1, …/a, no longer exists."}));
+    }
+
+    // Under "Error: Close File", what the output holds while it is still
+    // the merge's.
+    void closeFailureTellsWhatTheOutputHolds_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("still the merge's") << "file id=1:1 size=300"
+                                           << "The output may be incomplete: it holds 300 bytes.";
+        QTest::newRow("another file in its place") << "file id=1:2 size=300"
+                                                   << "The output may be incomplete.";
+        QTest::newRow("a FIFO") << "fifo id=1:1"
+                                << "The output may be incomplete.";
+    }
+    void closeFailureTellsWhatTheOutputHolds() {
+        QFETCH(QString, output);
+        QFETCH(QString, detail);
+        setList({"/w/a"}, "/w/out");
+        w->engine.tellOutputState(PathStat{{1, 1}, 0});
+        w->platform.setPathStat(u"/w/out", PathStat{{1, 1}, 300});
+        w->engine.setCloseResult(-32);
+        w->engine.setOnClose([&] { w->platform.setPathCheck(u"/w/out", checkOf(output)); });
+        w->form.CmdGo_Click();
+        QCOMPARE(toQt(w->platform.messages()), QStringList{"Error: Close File"});
+        QCOMPARE(toQt(w->platform.details()), QStringList{detail});
+    }
+
+    // After a stop, Delete and Keep are offered only while the output's name
+    // leads to the regular file that the merge wrote something to; Delete
+    // removes it there. A 上書 that emptied an existing file is told.
+    void stopOffersToDeleteTheOutput_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<bool>("between"); // cancelled between copies, not during one
+        QTest::addColumn<bool>("remove");  // the user's answer
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("detail");
+        const QString ours = QStringLiteral("file id=1:1 size=100");
+        const QString replaced = QStringLiteral("The file it replaced (上書) is already gone.");
+        const QString question = QStringLiteral("Delete the partial output?");
+        QTest::newRow("kept") << ours << false << false << false << true << question;
+        QTest::newRow("deleted") << ours << false << false << true << true << question;
+        QTest::newRow("cancelled between copies, deleted")
+            << ours << false << true << true << true << question;
+        QTest::newRow("上書 replaced a file, deleted")
+            << ours << true << false << true << true << replaced + "\n" + question;
+        QTest::newRow("nothing written")
+            << "file id=1:1 size=0" << false << false << true << false << "";
+        QTest::newRow("nothing written over a replaced file")
+            << "file id=1:1 size=0" << true << false << true << false << replaced;
+        QTest::newRow("a FIFO") << "fifo id=1:1 size=100" << false << false << true << false << "";
+        QTest::newRow("another file in its place")
+            << "file id=1:2 size=100" << false << false << true << false << "";
+        QTest::newRow("removed meanwhile") << "missing" << false << false << true << false << "";
+    }
+    void stopOffersToDeleteTheOutput() {
+        QFETCH(QString, output);
+        QFETCH(bool, existed);
+        QFETCH(bool, between);
+        QFETCH(bool, remove);
+        QFETCH(bool, offered);
+        QFETCH(QString, detail);
+        setList({"/w/a", "/w/b", "/w/c"}, "/w/out");
+        w->platform.setOverWriteTicked(true);
+        if (existed) {
+            w->platform.setFileIdentity(u"/w/out", {1, 9});
+        }
+        w->engine.tellOutputState(PathStat{{1, 1}, 0});
+        if (between) {
+            w->engine.cancelAfterCopies(1);
+        } else {
+            w->engine.stopDuringCopy(2);
+        }
+        w->platform.setPathCheck(u"/w/out", checkOf(output));
+        w->platform.answerDelete(remove);
+        bool askedOutside = false;
+        w->platform.setOnPathCheck([&] { askedOutside |= !w->engine.examining(); });
+
+        w->form.CmdGo_Click();
+
+        QCOMPARE(w->platform.messages().size(), 1u);
+        QVERIFY(toQt(w->platform.messages().front()).startsWith("Merge cancelled: /w/out holds"));
+        QCOMPARE(toQt(w->platform.details()), QStringList{detail});
+        QCOMPARE(w->platform.deleteOffers(), std::vector<bool>{offered});
+        QCOMPARE(w->platform.removedFiles().size(), offered && remove ? 1u : 0u);
+        QVERIFY(!askedOutside);
+    }
+
+    // A Delete that finds another file under the name by then removes
+    // nothing; one that the system refuses is told with its reason.
+    void deleteThatCannotBeDone_data() {
+        QTest::addColumn<bool>("nameMoved");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("the name moved on") << true << "/w/out was not deleted."
+                                           << "It is no longer the file that the merge wrote.";
+        QTest::newRow("the system refused") << false << "/w/out could not be deleted."
+                                            << "Permission denied";
+    }
+    void deleteThatCannotBeDone() {
+        QFETCH(bool, nameMoved);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        setList({"/w/a", "/w/b"}, "/w/out");
+        w->engine.tellOutputState(PathStat{{1, 1}, 0});
+        w->engine.stopDuringCopy(2);
+        w->platform.setPathCheck(u"/w/out", checkOf("file id=1:1 size=100"));
+        w->platform.answerDelete(true);
+        w->platform.failRemovalWith(u"Permission denied");
+        int checks = 0;
+        w->platform.setOnPathCheck([&] {
+            if (++checks == 2 && nameMoved) {
+                w->platform.setPathCheck(u"/w/out", checkOf("file id=1:2 size=100"));
+            }
+        });
+        w->form.CmdGo_Click();
+        QCOMPARE(toQt(w->platform.messages()).mid(1), QStringList{message});
+        QCOMPARE(toQt(w->platform.details()).mid(1), QStringList{detail});
+        QVERIFY(w->platform.removedFiles().empty());
     }
 
     // The controls' values reach the engine as they stand.

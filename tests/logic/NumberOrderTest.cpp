@@ -127,25 +127,8 @@ private slots:
     void order() {
         QFETCH(QStringList, items);
         QFETCH(QStringList, ascending);
-        QStringList descending = ascending;
-        std::reverse(descending.begin(), descending.end());
-        for (const int16_t direction : {0, 1}) {
-            w->platform.setItems(toU16(items), static_cast<int16_t>(items.size()));
-            w->form.UpdateCommandStates();
-            w->platform.typeText(TextBox::PathOut, u"/w/typed");
-            const int buttonSets = w->platform.setButtonCalls();
-            const int focuses = w->platform.focusListCalls();
-            const int clears = w->platform.clearListCalls();
-
-            w->form.SortByNumber_Click(direction);
-
-            QCOMPARE(toQt(w->platform.items()), direction == 0 ? ascending : descending);
-            QCOMPARE(w->platform.selection(), 1);
-            QCOMPARE(w->platform.clearListCalls(), clears + 1);
-            QCOMPARE(w->platform.focusListCalls(), focuses);
-            QCOMPARE(w->platform.setButtonCalls(), buttonSets);
-            QCOMPARE(w->platform.text(TextBox::PathOut), u"/w/typed");
-        }
+        checkSortCommand(items, ascending,
+                         [this](int16_t direction) { w->form.SortByNumber_Click(direction); });
     }
 
     // A strict order in which only identical texts are equal: irreflexive,

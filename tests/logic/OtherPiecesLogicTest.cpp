@@ -123,10 +123,15 @@ private slots:
         w->platform.setItems({u"/dl/x.002", u"/w/a"}, 1);
         w->platform.typeText(TextBox::PathOut, u"/w/out");
         w->platform.setFolderEntries(u"/dl/", {u"x.001", u"x.002", u"x.003"});
-        w->engine.setOnClose([&] { w->form.AddOtherPieces_Click(); });
+        // The merge's own checks list the folder before the open.
+        std::size_t listedByTheMerge = 0;
+        w->engine.setOnClose([&] {
+            listedByTheMerge = w->platform.foldersListed().size();
+            w->form.AddOtherPieces_Click();
+        });
         w->form.CmdGo_Click();
         QCOMPARE(toQt(w->platform.items()), (QStringList{"/dl/x.002", "/w/a"}));
-        QVERIFY(w->platform.foldersListed().empty());
+        QCOMPARE(w->platform.foldersListed().size(), listedByTheMerge);
         QVERIFY(w->platform.messages().empty());
     }
 

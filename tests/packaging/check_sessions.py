@@ -1,6 +1,8 @@
 """Starts the installed program on a headless Wayland compositor (weston,
 with Qt's Wayland plugin) and on an X server (Xvfb, with Qt's xcb plugin),
-checks that its window appears on each, and keeps a screenshot of each.
+checks that its window appears on each, and keeps a screenshot of each. On
+Wayland also: a termination signal while a thread of the program sleeps on
+a FUSE mount that stopped answering takes the program off the compositor.
 
     check_sessions.py --cmake CMAKE --build-dir DIR --work DIR --screenshots DIR
 """
@@ -15,6 +17,11 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# The e2e walks' FUSE server that never answers.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.dont_write_bytecode = True
+from hanging_mount import HangingMount, why_no_fuse  # noqa: E402
 
 TITLE = "== Ravelox =="
 WAYLAND_PLUGIN = "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"
@@ -102,6 +109,55 @@ def show_on_weston(program, work, runtime, screenshot):
         log.close()
 
 
+def _compositor_sockets(compositor):
+    fds = f"/proc/{compositor.pid}/fd"
+    return sum(1 for fd in os.listdir(fds) if os.readlink(os.path.join(fds, fd)).startswith("socket:"))
+
+
+def terminate_on_weston_with_a_dead_mount(program, work, runtime):
+    """The program waits for a file on a mount that never answers, which
+    keeps it alive after its end; SIGTERM must still make weston drop it."""
+    log = open(os.path.join(work, "weston-dead-mount.log"), "w")
+    weston = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-dead",
+         "--idle-time=0"],
+        env=program_environment(work, XDG_RUNTIME_DIR=runtime), cwd=runtime, stdout=log,
+        stderr=log)
+    source = os.path.join(work, "behind")
+    os.makedirs(source, exist_ok=True)
+    with open(os.path.join(source, "hang.bin"), "w") as file:
+        file.write("never answered\n")
+    app = None
+    mount = None
+    try:
+        wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-dead")), 15,
+                 "weston's socket")
+        mount = HangingMount(source, os.path.join(work, "dead-mount"))
+        alone = _compositor_sockets(weston)
+        env = program_environment(work, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-dead",
+                                  QT_QPA_PLATFORM="wayland")
+        app = subprocess.Popen([program, mount.path("hang.bin")], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: _compositor_sockets(weston) > alone or app.poll() is not None, 20,
+                 "the program's connection to weston")
+        time.sleep(1)  # the wait for the mount is under way
+        app.send_signal(signal.SIGTERM)
+        time.sleep(1)
+        if app.poll() is not None:
+            raise RuntimeError("the program ended whole at once: the FUSE wait did not hang, "
+                               "so the check shows nothing")
+        if _compositor_sockets(weston) > alone:
+            raise RuntimeError("1 s after SIGTERM weston still holds the program's connection: "
+                               "its windows stay on the screen, frozen")
+    finally:
+        if mount is not None:
+            mount.end()
+        if app is not None:
+            stop(app)
+        stop(weston)
+        log.close()
+
+
 def on_x11(program, work, screenshot):
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
@@ -162,6 +218,16 @@ def main():
 
     on_wayland(program, args.work, os.path.join(args.screenshots, "wayland.png"))
     print("Wayland (weston headless, QT_QPA_PLATFORM=wayland): the window is shown")
+    no_fuse = why_no_fuse()
+    if no_fuse is None:
+        runtime = tempfile.mkdtemp(prefix="rvx-", dir="/tmp")
+        try:
+            terminate_on_weston_with_a_dead_mount(program, args.work, runtime)
+        finally:
+            shutil.rmtree(runtime, ignore_errors=True)
+        print("Wayland: SIGTERM during a wait on a dead mount takes the program off weston")
+    else:
+        print(f"SKIPPED the Wayland dead mount check: {no_fuse}")
     on_x11(program, args.work, os.path.join(args.screenshots, "x11.png"))
     print("X11 (Xvfb, QT_QPA_PLATFORM=xcb): the window is shown")
     print("screenshots in " + args.screenshots)

@@ -175,6 +175,42 @@ private slots:
         QCOMPARE(pathsOf(&data), QStringList{"/w/a"});
         QCOMPARE(pathsOf(nullptr), std::nullopt);
     }
+
+    // What a paste skipped is told from the list that gave its files.
+    void skippedEntriesAreTold_data() {
+        QTest::addColumn<QByteArray>("gnome");
+        QTest::addColumn<QByteArray>("uriList");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("from the gnome list") << QByteArray("copy\nsmb://h/s/a\nfile:///w/a\n")
+                                             << QByteArray("file:///w/x\nhttp://h/y\n")
+                                             << QStringList{"/w/a"} << QStringList{"smb://h/s/a"};
+        QTest::newRow("from the uri-list, where the gnome list has no file")
+            << QByteArray("copy\nsmb://h/s/a\n") << QByteArray("file:///w/x\nhttp://h/y\n")
+            << QStringList{"/w/x"} << QStringList{"http://h/y"};
+    }
+    void skippedEntriesAreTold() {
+        QFETCH(QByteArray, gnome);
+        QFETCH(QByteArray, uriList);
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, skipped);
+        ClipboardBytes data;
+        data.put(kGnome, gnome);
+        data.put(kUriList, uriList);
+        std::vector<std::u16string> notLocal;
+        const auto files = CopiedFiles::paths(&data, kHost, notLocal);
+        QVERIFY(files);
+        QStringList texts;
+        for (const auto &path : *files) {
+            texts.append(QString::fromStdU16String(path));
+        }
+        QCOMPARE(texts, paths);
+        QStringList skippedTexts;
+        for (const auto &item : notLocal) {
+            skippedTexts.append(QString::fromStdU16String(item));
+        }
+        QCOMPARE(skippedTexts, skipped);
+    }
 };
 
 QTEST_GUILESS_MAIN(CopiedFilesTest)

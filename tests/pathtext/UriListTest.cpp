@@ -82,6 +82,21 @@ private slots:
         QCOMPARE(pathsOf(list), paths);
     }
 
+    // Every entry that is skipped, and only those, is told as it reads, in
+    // list order; comments and blank lines are no entries.
+    void skippedEntriesAreTold() {
+        const QByteArray list("# comment\r\nhttp://example.org/a\r\nfile:///w/ok\r\n\r\n"
+                              "file://otherhost/w/b\r\nfile:///w/%ZZ\r\nfile:///w/c\0d\r\n"
+                              "file:///w/ok2\r\n",
+                              116);
+        std::vector<std::u16string> skipped;
+        const auto paths = UriList::localFilePaths(list, kHost, skipped);
+        QCOMPARE(paths, (std::vector<std::u16string>{u"/w/ok", u"/w/ok2"}));
+        QCOMPARE(skipped, (std::vector<std::u16string>{u"http://example.org/a",
+                                                       u"file://otherhost/w/b", u"file:///w/%ZZ",
+                                                       std::u16string(u"file:///w/c\0d", 13)}));
+    }
+
     // The plain bytes of a path are taken several at a time: a byte that
     // needs more than a copy counts wherever it lies among them.
     void specialByteAtEveryPlace_data() {

@@ -70,6 +70,12 @@ bool FakeEngine::examineFiles(const std::function<void()> &questions) {
     return !cancelCheck_;
 }
 
+void FakeEngine::verifyOutput(const Verification &verification) {
+    ++verifications_;
+    const std::atomic_bool stop{stopVerification_};
+    verification(stop, [](std::uint64_t, std::uint64_t) {});
+}
+
 CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
                                const OutputStat &statOutput) {
     return CopyLoop::run(
@@ -77,6 +83,7 @@ CopyRun FakeEngine::copyInputs(const std::vector<std::u16string> &paths,
         {.statOutput = statOutput,
          .cancelled =
              [this] { return stopAsked_ || (cancelAfter_ >= 0 && copies_ >= cancelAfter_); },
+         .starting = {},
          .stopAsked = [this] { return stopAsked_; }});
 }
 

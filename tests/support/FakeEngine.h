@@ -41,6 +41,10 @@ public:
     // The examinations of the files, and whether one is under way.
     int examinations() const { return examinations_; }
     bool examining() const { return examining_; }
+    // The user stops the verification of the output before it reads.
+    void stopTheVerification() { stopVerification_ = true; }
+    // The verifications run, and whether one is under way.
+    int verifications() const { return verifications_; }
     // Runs when the close is called, before it returns.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
     // From now on the engine tells its output's state, as the real one does:
@@ -62,12 +66,15 @@ public:
     CopyRun copyInputs(const std::vector<std::u16string> &paths,
                        const OutputStat &statOutput) override;
     bool examineFiles(const std::function<void()> &questions) override;
+    void verifyOutput(const Verification &verification) override;
     std::optional<OutputState> myCFileOutputState() override;
 
 private:
     int16_t copyResult();
 
     bool cancelCheck_ = false;
+    bool stopVerification_ = false;
+    int verifications_ = 0;
     int examinations_ = 0;
     bool examining_ = false;
     int16_t openResult_ = 0;

@@ -68,6 +68,15 @@ void FakePlatform::setFileIdentity(const std::u16string &path, FileIdentity iden
     identities_[path] = std::move(identities);
 }
 
+void FakePlatform::setFileLooks(const std::u16string &path, std::uint64_t size,
+                                std::int64_t modified) {
+    identities_[path].looks = FileLooks{size, modified, [] { return std::nullopt; }};
+}
+
+void FakePlatform::setFileSize(const std::u16string &path, std::uint64_t size) {
+    identities_.at(path).size = size;
+}
+
 double FakePlatform::textBoxWidth(TextBox box) const {
     return textBoxWidths_.at(box);
 }
@@ -100,8 +109,25 @@ void FakePlatform::endProgram() {
     ++endProgramCalls_;
 }
 
+bool FakePlatform::askMergeAnyway(const std::u16string &question) {
+    questions_.push_back(question);
+    return mergeAnyway_;
+}
+
 void FakePlatform::messageBox(const std::u16string &text) {
+    detailedMessageBox(text, {});
+}
+
+void FakePlatform::detailedMessageBox(const std::u16string &text, const std::u16string &detail) {
     messages_.push_back(text);
+    details_.push_back(detail);
+    deleteOffers_.push_back(false);
+}
+
+bool FakePlatform::askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) {
+    detailedMessageBox(text, detail);
+    deleteOffers_.back() = true;
+    return answerDelete_;
 }
 
 int16_t FakePlatform::listItemCount() {
@@ -204,11 +230,9 @@ std::vector<DirectoryTest> FakePlatform::directoryTests(const std::vector<std::u
     for (std::size_t i = first; i < paths.size(); ++i) {
         answers.push_back(directoryTestOf(paths[i]));
     }
-    if (cancelWaitAt_) {
-        const auto at = std::find(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end(),
-                                  *cancelWaitAt_);
-        answers.resize(static_cast<std::size_t>(at - paths.begin()) - first);
-    }
+    const auto at = std::find_first_of(paths.begin() + static_cast<std::ptrdiff_t>(first),
+                                       paths.end(), cancelWaitAt_.begin(), cancelWaitAt_.end());
+    answers.resize(static_cast<std::size_t>(at - paths.begin()) - first);
     return answers;
 }
 
@@ -229,6 +253,53 @@ std::optional<PathStat> FakePlatform::pathStat(const std::u16string &path) {
     return found->second;
 }
 
+std::u16string FakePlatform::shownPath(const std::u16string &path) {
+    if (!shortenShownPaths_) {
+        return path;
+    }
+    return u"…/" + path.substr(path.find_last_of(u'/') + 1);
+}
+
+void FakePlatform::setPathCheck(const std::u16string &path, PathCheck check) {
+    pathChecks_[path] = check;
+}
+
+void FakePlatform::setFileSystemCheck(const std::u16string &path, FileSystemCheck check) {
+    fileSystemChecks_[path] = check;
+}
+
+PathCheck FakePlatform::pathCheck(const std::u16string &path) {
+    if (onPathCheck_) {
+        onPathCheck_();
+    }
+    if (const auto found = pathChecks_.find(path); found != pathChecks_.end()) {
+        return found->second;
+    }
+    PathCheck check;
+    if (const auto found = pathStats_.find(path); found != pathStats_.end()) {
+        check.exists = true;
+        check.regular = true;
+        check.file = found->second.file;
+        check.size = found->second.size;
+    }
+    return check;
+}
+
+FileSystemCheck FakePlatform::fileSystemCheck(const std::u16string &path) {
+    const auto found = fileSystemChecks_.find(path);
+    return found == fileSystemChecks_.end() ? FileSystemCheck{} : found->second;
+}
+
+std::optional<std::u16string> FakePlatform::removeFile(const std::u16string &path) {
+    if (removalFailure_) {
+        return removalFailure_;
+    }
+    removedFiles_.push_back(path);
+    pathStats_.erase(path);
+    pathChecks_.erase(path);
+    return std::nullopt;
+}
+
 void FakePlatform::setFolderEntries(const std::u16string &folder,
                                     std::vector<std::u16string> names) {
     folderEntries_[folder] = std::move(names);
@@ -238,6 +309,31 @@ std::vector<std::u16string> FakePlatform::folderEntries(const std::u16string &fo
     foldersListed_.push_back(folder);
     const auto found = folderEntries_.find(folder);
     return found == folderEntries_.end() ? std::vector<std::u16string>{} : found->second;
+}
+
+std::optional<std::u16string> FakePlatform::wholeFilesFinding(const std::vector<std::u16string> &) {
+    return wholeFilesFinding_;
+}
+
+std::optional<std::u16string>
+FakePlatform::roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                          const std::vector<std::optional<std::uint64_t>> &sizes,
+                          SeparatorMode mode, bool overwrite) {
+    if (sizes.size() != inputs.size()) {
+        misuse("roomFinding with " + std::to_string(sizes.size()) + " sizes for " +
+               std::to_string(inputs.size()) + " inputs");
+    }
+    roomAsked_ = RoomAsked{output, sizes, engineValue(mode), overwrite};
+    return roomFinding_;
+}
+
+std::optional<std::u16string> FakePlatform::verifyOutput(const std::u16string &output,
+                                                         const std::u16string &firstInput,
+                                                         const std::u16string &setName,
+                                                         const std::atomic_bool &stop,
+                                                         const VerificationProgress &) {
+    verificationsAsked_.push_back({output, firstInput, setName, stop.load()});
+    return verification_;
 }
 
 std::vector<std::optional<FileIdentities>>

@@ -57,18 +57,69 @@ public:
     void markDirectory(const std::u16string &path);
     void setDirectoryTest(const std::u16string &path, DirectoryTest answer);
     // The user stops waiting when a batch of directory tests reaches this
-    // path: the batch answers only the paths before it.
-    void cancelWaitAt(const std::u16string &path) { cancelWaitAt_ = path; }
+    // path: the batch answers only the paths before it. Each call adds one
+    // such path; a batch stops at the first of them that it holds.
+    void cancelWaitAt(const std::u16string &path) { cancelWaitAt_.push_back(path); }
     void setFileIdentity(const std::u16string &path, FileIdentity identity,
                          std::vector<FileIdentity> aliases = {});
+    // The size and time that the identities show for the path (a regular,
+    // non-empty file) from now on.
+    void setFileLooks(const std::u16string &path, std::uint64_t size, std::int64_t modified);
     // What stat says of the path from now on; nullopt: no file there.
     void setPathStat(const std::u16string &path, std::optional<PathStat> stat);
+    // What pathCheck and fileSystemCheck say of the path from now on. Without
+    // a check of its own, a path with a stat exists as a regular file of that
+    // identity and size; any other path is not known.
+    void setPathCheck(const std::u16string &path, PathCheck check);
+    void setFileSystemCheck(const std::u16string &path, FileSystemCheck check);
+    // Runs whenever a path is checked.
+    void setOnPathCheck(std::function<void()> onChecked) { onPathCheck_ = std::move(onChecked); }
+    // removeFile fails from now on, giving this reason.
+    void failRemovalWith(std::u16string reason) { removalFailure_ = std::move(reason); }
+    // Each path that removeFile removed.
+    const std::vector<std::u16string> &removedFiles() const { return removedFiles_; }
+    // From now on shownPath shortens every path to "…/" and its file name.
+    void shortenShownPaths() { shortenShownPaths_ = true; }
+    // The answer of the Delete or Keep boxes: Keep unless told otherwise.
+    void answerDelete(bool remove) { answerDelete_ = remove; }
     // How often pathStat was asked.
     int pathStatCalls() const { return pathStatCalls_; }
     // The names that folderEntries gives for the folder from now on.
     void setFolderEntries(const std::u16string &folder, std::vector<std::u16string> names);
     // Each folder that folderEntries was asked for, in order.
     const std::vector<std::u16string> &foldersListed() const { return foldersListed_; }
+    // The size that the identities give the path's file (a regular file).
+    void setFileSize(const std::u16string &path, std::uint64_t size);
+    // What the merge's checks find from now on; nullopt: nothing.
+    void setWholeFilesFinding(std::optional<std::u16string> text) {
+        wholeFilesFinding_ = std::move(text);
+    }
+    void setRoomFinding(std::optional<std::u16string> text) { roomFinding_ = std::move(text); }
+    // What the room check was last asked, with the sizes each input had.
+    struct RoomAsked {
+        std::u16string output;
+        std::vector<std::optional<std::uint64_t>> sizes;
+        int16_t mode = 0;
+        bool overwrite = false;
+    };
+    const std::optional<RoomAsked> &roomAsked() const { return roomAsked_; }
+    // How the user answers the question before a merge: "Merge Anyway"
+    // when true (Cancel unless told).
+    void answerMergeAnyway(bool merge) { mergeAnyway_ = merge; }
+    // The questions asked, in order.
+    const std::vector<std::u16string> &questions() const { return questions_; }
+    // What the output's verification tells from now on; nullopt: no
+    // checksum file names the output.
+    void setVerification(std::optional<std::u16string> told) { verification_ = std::move(told); }
+    // What each verification was asked: the output, the first input and the
+    // set's name, and whether it was told to stop.
+    struct VerificationAsked {
+        std::u16string output;
+        std::u16string firstInput;
+        std::u16string setName;
+        bool stopped = false;
+    };
+    const std::vector<VerificationAsked> &verificationsAsked() const { return verificationsAsked_; }
     // Runs whenever the identities are asked for.
     void setOnFileIdentities(std::function<void()> onAsked) {
         onFileIdentities_ = std::move(onAsked);
@@ -90,6 +141,10 @@ public:
     const std::vector<Column> &columns() const { return columns_; }
     bool listSortingSwitchedOff() const { return sortingOff_; }
     const std::vector<std::u16string> &messages() const { return messages_; }
+    // The detail under each message, "" for none.
+    const std::vector<std::u16string> &details() const { return details_; }
+    // For each message, whether it offered Delete and Keep.
+    const std::vector<bool> &deleteOffers() const { return deleteOffers_; }
     int clearListCalls() const { return clearListCalls_; }
     int focusListCalls() const { return focusListCalls_; }
     int setButtonCalls() const { return setButtonCalls_; }
@@ -110,6 +165,10 @@ public:
     void setWindowSize(double width, double height) override;
     void endProgram() override;
     void messageBox(const std::u16string &text) override;
+    void detailedMessageBox(const std::u16string &text, const std::u16string &detail) override;
+    bool askDeleteOrKeep(const std::u16string &text, const std::u16string &detail) override;
+    std::u16string shownPath(const std::u16string &path) override;
+    bool askMergeAnyway(const std::u16string &question) override;
     int16_t listItemCount() override;
     std::u16string itemText(int16_t position) override;
     void addItem(std::u16string text) override;
@@ -134,7 +193,21 @@ public:
     std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths) override;
     std::optional<PathStat> pathStat(const std::u16string &path) override;
+    PathCheck pathCheck(const std::u16string &path) override;
+    FileSystemCheck fileSystemCheck(const std::u16string &path) override;
+    std::optional<std::u16string> removeFile(const std::u16string &path) override;
     std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
+    std::optional<std::u16string>
+    wholeFilesFinding(const std::vector<std::u16string> &inputs) override;
+    std::optional<std::u16string>
+    roomFinding(const std::u16string &output, const std::vector<std::u16string> &inputs,
+                const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
+                bool overwrite) override;
+    std::optional<std::u16string> verifyOutput(const std::u16string &output,
+                                               const std::u16string &firstInput,
+                                               const std::u16string &setName,
+                                               const std::atomic_bool &stop,
+                                               const VerificationProgress &progress) override;
 
 private:
     bool isPosition(int16_t position) const;
@@ -157,7 +230,7 @@ private:
     std::vector<Column> columns_;
     bool sortingOff_ = false;
     std::map<std::u16string, DirectoryTest> directoryTests_;
-    std::optional<std::u16string> cancelWaitAt_;
+    std::vector<std::u16string> cancelWaitAt_;
     std::vector<std::size_t> directoryBatches_;
     std::map<std::u16string, FileIdentities> identities_;
     std::map<std::u16string, PathStat> pathStats_;
@@ -165,8 +238,25 @@ private:
     std::map<std::u16string, std::vector<std::u16string>> folderEntries_;
     std::vector<std::u16string> foldersListed_;
     std::function<void()> onFileIdentities_;
+    std::optional<std::u16string> wholeFilesFinding_;
+    std::optional<std::u16string> roomFinding_;
+    std::optional<RoomAsked> roomAsked_;
+    bool mergeAnyway_ = false;
+    std::vector<std::u16string> questions_;
+    std::optional<std::u16string> verification_;
+    std::vector<VerificationAsked> verificationsAsked_;
+
+    std::map<std::u16string, PathCheck> pathChecks_;
+    std::map<std::u16string, FileSystemCheck> fileSystemChecks_;
+    std::function<void()> onPathCheck_;
+    std::optional<std::u16string> removalFailure_;
+    std::vector<std::u16string> removedFiles_;
+    bool answerDelete_ = false;
+    bool shortenShownPaths_ = false;
 
     std::vector<std::u16string> messages_;
+    std::vector<std::u16string> details_;
+    std::vector<bool> deleteOffers_;
     std::vector<std::string> misuses_;
     int clearListCalls_ = 0;
     int focusListCalls_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 
 ModalBoxCloser::ModalBoxCloser() {
     timer_.setInterval(5);
@@ -15,6 +16,14 @@ QStringList ModalBoxCloser::texts() const {
         texts.append(message.text);
     }
     return texts;
+}
+
+QStringList ModalBoxCloser::details() const {
+    QStringList details;
+    for (const ShownMessage &message : shown_) {
+        details.append(message.detail);
+    }
+    return details;
 }
 
 void ModalBoxCloser::closeActiveBox() {
@@ -33,9 +42,30 @@ void ModalBoxCloser::closeActiveBox() {
         }
         return;
     }
-    shown_.append(
-        {box->text(), box->windowTitle(), box->icon(), box->standardButtons(), box->isModal()});
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
+    ShownMessage shown;
+    shown.text = box->text();
+    shown.detail = box->informativeText();
+    shown.title = box->windowTitle();
+    shown.icon = box->icon();
+    shown.buttons = box->standardButtons();
+    shown.modal = box->isModal();
+    QAbstractButton *answer = nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        shown.buttonTexts.append(button->text());
+        if (!answer_.isEmpty() && button->text() == answer_) {
+            answer = button;
+        }
+    }
+    if (box->defaultButton() != nullptr) {
+        shown.defaultButton = box->defaultButton()->text();
+    }
+    if (box->escapeButton() != nullptr) {
+        shown.escapeButton = box->escapeButton()->text();
+    }
+    shown_.append(shown);
+    if (answer != nullptr) {
+        answer->click();
+    } else if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
         ok->click();
     } else {
         box->reject();

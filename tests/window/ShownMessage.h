@@ -3,11 +3,18 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 struct ShownMessage {
     QString text;
+    // The informative text under it.
+    QString detail;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool modal = false;
+    // Every button's text, the default's and Escape's.
+    QStringList buttonTexts;
+    QString defaultButton;
+    QString escapeButton;
 };

@@ -40,6 +40,12 @@ void SlowEngine::record(const QString &call) {
 int16_t SlowEngine::myCFileOpen(const std::u16string &path, SeparatorMode, int16_t) {
     record(QStringLiteral("open ") + QString::fromStdU16String(path));
     output_ = path;
+    if (outputGrows_) {
+        QFile output(QString::fromStdU16String(path));
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return -11;
+        }
+    }
     return 0;
 }
 

@@ -16,7 +16,8 @@
 class SlowEngine : public EngineCalls {
 public:
     void setCopyTime(std::chrono::milliseconds time) { copyTime_ = time; }
-    // Copies append to the output file as they go, a little every 20 ms.
+    // The open makes the output file, and copies append to it as they go, a
+    // little every 20 ms.
     void setOutputGrows(bool grows) { outputGrows_ = grows; }
     // Copies wait from now on until release().
     void holdCopies();

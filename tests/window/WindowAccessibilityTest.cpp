@@ -191,14 +191,27 @@ void WindowAccessibilityTest::openMenuIsAChildOfTheApplication() {
     QCOMPARE(face->parent(), application);
     QCOMPARE(face->role(), QAccessible::PopupMenu);
 
-    // Each item with its key and enabled as its button is: one file in the
-    // list.
+    // Each item with its key and enabled as its button is, or as the list
+    // says: one file in the list, the change that brought it undoable, the
+    // test's clipboard empty, and a.txt no piece of a set.
     const WindowControls &c = w_->controls();
-    const QList<std::tuple<QString, QString, QToolButton *>> expected{
-        {"Add Files…", "Ins", nullptr},     {"Paste", "Ctrl+V", nullptr},
-        {"Move Up", "Alt+Up", c.CmdUp},     {"Move Down", "Alt+Down", c.CmdDown},
-        {"Sort Ascending", "", c.CmdSort0}, {"Sort Descending", "", c.CmdSort1},
-        {"Remove", "Del", c.CmdDelete},     {"Clear List", "", c.CmdReset}};
+    const bool several = c.CmdUp->isEnabled();
+    const QList<std::tuple<QString, QString, bool>> expected{
+        {"Undo", "Ctrl+Z", true},
+        {"Redo", "Ctrl+Shift+Z", false},
+        {"Add Files…", "Ins", true},
+        {"Paste", "Ctrl+V", false},
+        {"Add the Other Pieces", "", false},
+        {"Move Up", "Alt+Up", several},
+        {"Move Down", "Alt+Down", c.CmdDown->isEnabled()},
+        {"Move to Top", "Alt+Home", several},
+        {"Move to Bottom", "Alt+End", c.CmdDown->isEnabled()},
+        {"Sort Ascending", "", c.CmdSort0->isEnabled()},
+        {"Sort Descending", "", c.CmdSort1->isEnabled()},
+        {"Sort by Number", "", c.CmdSort0->isEnabled()},
+        {"Sort by Number, Descending", "", c.CmdSort1->isEnabled()},
+        {"Remove", "Del", c.CmdDelete->isEnabled()},
+        {"Clear List", "", c.CmdReset->isEnabled()}};
     QList<QAccessibleInterface *> items;
     for (int i = 0; i < face->childCount(); ++i) {
         if (face->child(i)->role() == QAccessible::MenuItem) {
@@ -207,16 +220,14 @@ void WindowAccessibilityTest::openMenuIsAChildOfTheApplication() {
     }
     QCOMPARE(items.size(), expected.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const auto &[name, key, button] = expected[i];
+        const auto &[name, key, enabled] = expected[i];
         QCOMPARE(items[i]->text(QAccessible::Name), name);
         QCOMPARE(items[i]->text(QAccessible::Accelerator), key);
         QCOMPARE(items[i]->parent(), face);
         QCOMPARE(face->indexOfChild(items[i]), menu->actions().indexOf(items[i]->object()));
-        // Paste: the test's clipboard holds no files.
-        const bool enabled = name != "Paste" && (button == nullptr || button->isEnabled());
         QVERIFY2(items[i]->state().disabled == !enabled, qPrintable(name));
     }
-    QVERIFY(items[6]->state().disabled == false && items[2]->state().disabled == true);
+    QVERIFY(!several);
     QTest::keyClick(menu, Qt::Key_Down);
     QVERIFY(items[0]->state().focused);
 

@@ -30,8 +30,21 @@
 
 namespace {
 
-const QStringList kMenuItems{"Add Files…",     "Paste",           "Move Up", "Move Down",
-                             "Sort Ascending", "Sort Descending", "Remove",  "Clear List"};
+const QStringList kMenuItems{"Undo",
+                             "Redo",
+                             "Add Files…",
+                             "Paste",
+                             "Add the Other Pieces",
+                             "Move Up",
+                             "Move Down",
+                             "Move to Top",
+                             "Move to Bottom",
+                             "Sort Ascending",
+                             "Sort Descending",
+                             "Sort by Number",
+                             "Sort by Number, Descending",
+                             "Remove",
+                             "Clear List"};
 
 QList<QAction *> commands(QMenu *menu) {
     QList<QAction *> items;
@@ -58,6 +71,7 @@ private slots:
     void menuItemsRunTheirButtonsHandlers();
     void keysActWhileTheListHasTheFocus_data();
     void keysActWhileTheListHasTheFocus();
+    void redoKeysMakeTheUndoneChangeAgain();
     void pasteAddsCopiedFilesAsADrop_data();
     void pasteAddsCopiedFilesAsADrop();
     void addFilesDialogAddsTheChosenFilesAsADrop_data();
@@ -188,16 +202,26 @@ void WindowListMenuTest::menuOpensWithItsItemsEnabledAsTheirButtons() {
     }
     QCOMPARE(texts, kMenuItems);
     const WindowControls &c = w_->controls();
-    const QList<QToolButton *> buttons{nullptr,    nullptr,    c.CmdUp,     c.CmdDown,
-                                       c.CmdSort0, c.CmdSort1, c.CmdDelete, c.CmdReset};
+    // The items that stand for a button are enabled as it is; the others as
+    // the list and the clipboard (emptied for each test) say.
+    const QHash<QString, QToolButton *> buttons{
+        {"Move Up", c.CmdUp},           {"Move Down", c.CmdDown},
+        {"Move to Top", c.CmdUp},       {"Move to Bottom", c.CmdDown},
+        {"Sort Ascending", c.CmdSort0}, {"Sort Descending", c.CmdSort1},
+        {"Sort by Number", c.CmdSort0}, {"Sort by Number, Descending", c.CmdSort1},
+        {"Remove", c.CmdDelete},        {"Clear List", c.CmdReset}};
+    const QHash<QString, bool> others{{"Undo", items >= 1},
+                                      {"Redo", false},
+                                      {"Add Files…", true},
+                                      {"Paste", false},
+                                      {"Add the Other Pieces", false}};
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        // Paste: the clipboard, emptied for each test, holds no files.
         const bool enabled =
-            texts[i] != "Paste" && (buttons[i] == nullptr || buttons[i]->isEnabled());
+            buttons.contains(texts[i]) ? buttons[texts[i]]->isEnabled() : others.value(texts[i]);
         QVERIFY2(actions[i]->isEnabled() == enabled, qPrintable(texts[i]));
     }
-    QCOMPARE(actions[6]->isEnabled(), items >= 1);
-    QCOMPARE(actions[2]->isEnabled(), items >= 2);
+    QCOMPARE(actions[kMenuItems.indexOf("Remove")]->isEnabled(), items >= 1);
+    QCOMPARE(actions[kMenuItems.indexOf("Move to Top")]->isEnabled(), items >= 2);
     // A screen reader names every item as it reads.
     QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(menu);
     QStringList names;
@@ -227,6 +251,13 @@ void WindowListMenuTest::menuItemsRunTheirButtonsHandlers_data() {
     QTest::newRow("Sort Descending") << "Sort Descending" << QStringList{"c", "b", "a"} << 1;
     QTest::newRow("Remove") << "Remove" << QStringList{"b", "a"} << 2;
     QTest::newRow("Clear List") << "Clear List" << QStringList{} << 0;
+    QTest::newRow("Move to Top") << "Move to Top" << QStringList{"c", "b", "a"} << 1;
+    QTest::newRow("Move to Bottom") << "Move to Bottom" << QStringList{"b", "a", "c"} << 3;
+    QTest::newRow("Sort by Number") << "Sort by Number" << QStringList{"a", "b", "c"} << 1;
+    QTest::newRow("Sort by Number, Descending")
+        << "Sort by Number, Descending" << QStringList{"c", "b", "a"} << 1;
+    // The last change was the drop of c and a onto b.
+    QTest::newRow("Undo") << "Undo" << QStringList{"b"} << 1;
 }
 
 void WindowListMenuTest::menuItemsRunTheirButtonsHandlers() {
@@ -280,6 +311,13 @@ void WindowListMenuTest::keysActWhileTheListHasTheFocus_data() {
     QTest::newRow("Alt+Down on the last") << 4 << 4 << int(Qt::Key_Down) << alt << bcad << 4;
     QTest::newRow("Alt+Down with its button disabled")
         << 1 << 1 << int(Qt::Key_Down) << alt << QStringList{"b"} << 1;
+    QTest::newRow("Alt+Home") << 4 << 3 << int(Qt::Key_Home) << alt
+                              << QStringList{"a", "b", "c", "d"} << 1;
+    QTest::newRow("Alt+End") << 4 << 2 << int(Qt::Key_End) << alt << QStringList{"b", "a", "d", "c"}
+                             << 4;
+    // The drop of c, a and d onto b taken back; in PathOut, its text's undo.
+    QTest::newRow("Ctrl+Z") << 4 << 2 << int(Qt::Key_Z) << int(Qt::ControlModifier)
+                            << QStringList{"b"} << 1;
 }
 
 void WindowListMenuTest::keysActWhileTheListHasTheFocus() {
@@ -306,6 +344,20 @@ void WindowListMenuTest::keysActWhileTheListHasTheFocus() {
     pathOut->setFocus();
     QTest::keyClick(pathOut, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(w_->items(), expected);
+}
+
+// Ctrl+Shift+Z, and Ctrl+Y as other programs have it, redo what Ctrl+Z took
+// back.
+void WindowListMenuTest::redoKeysMakeTheUndoneChangeAgain() {
+    makeList(4, 2);
+    const QStringList full = w_->items();
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}) {
+        QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w_->items(), paths({"b.txt"}));
+        QTest::keyClick(list(), redo.key(), redo.keyboardModifiers());
+        QCOMPARE(w_->items(), full);
+        QCOMPARE(w_->controls().CmdUp->isEnabled(), true);
+    }
 }
 
 void WindowListMenuTest::pasteAddsCopiedFilesAsADrop_data() {

@@ -4,6 +4,8 @@
 // end. What only looks alike (a lower file that writing copies up, a hidden
 // one) merges. Runs in a mount namespace of its own, on real overlay mounts;
 // redirect_dir and metacopy need root of the first user namespace.
+#include "AliasMerge.h"
+#include "PrivateMounts.h"
 #include "WindowTest.h"
 #include "filesystem/FileIdentityFinder.h"
 #include "filesystem/MountTable.h"
@@ -31,29 +33,11 @@
 
 namespace {
 
+using AliasMerge::contentsOf;
+using AliasMerge::write;
+
 // Why the mounts cannot be made here; empty once the namespace is ours.
 QString unmountable;
-
-void enterMountNamespace() {
-    if (::geteuid() != 0) {
-        unmountable = QStringLiteral("mounting an overlay needs root");
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        unmountable = QStringLiteral("no mount namespace: ") + std::strerror(errno);
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        unmountable = QStringLiteral("the mounts cannot be made private: ") + std::strerror(errno);
-    }
-}
-
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Data-only layers came with Linux 6.5.
 QString withoutDataLayers() {
@@ -406,23 +390,11 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused() {
     QFETCH(QString, input);
     QFETCH(QString, output);
     QFETCH(bool, refused);
-    const QByteArray inputBytes = contentsOf(path(input));
-    QVERIFY(!inputBytes.isEmpty());
     const QMap<QString, QByteArray> before = layerFiles();
-
-    w_->dropFiles({path(input)});
-    w_->controls().PathOut->setText(path(output));
-    w_->controls().ChkOverWrite->click();
-    QTest::mouseClick(w_->controls().CmdGo, Qt::LeftButton);
-
+    AliasMerge::mergeOverwriting(*w_, path(input), path(output), refused);
     if (refused) {
-        QCOMPARE(w_->messages().texts(), QStringList{"Error: Input File = Output File"});
         QCOMPARE(layerFiles(), before);
-    } else {
-        QTRY_COMPARE(contentsOf(path(output)), inputBytes);
-        QCOMPARE(w_->messages().texts(), QStringList());
     }
-    QCOMPARE(contentsOf(path(input)), inputBytes);
 }
 
 // Without CAP_SYS_ADMIN the overlay's trusted.overlay.* attributes read as
@@ -478,7 +450,7 @@ void WindowOverlayTest::whatAnOrdinaryUserCannotTell() {
 // The namespace is entered before any thread starts, so that the merge's
 // worker shares it.
 int main(int argc, char **argv) {
-    enterMountNamespace();
+    unmountable = PrivateMounts::enter(false);
     QApplication app(argc, argv);
     WindowOverlayTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -5,6 +5,8 @@
 // resembles the input merges. Runs in a mount namespace of its own, on real
 // passthroughs: bindfs, which passes the inode numbers through, and the
 // tests' own fusepy one, which does not.
+#include "AliasMerge.h"
+#include "PrivateMounts.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
@@ -31,28 +33,8 @@ constexpr long kFuseMagic = 0x65735546;
 // Why FUSE cannot be mounted here; empty once the namespace is ours.
 QString unmountable;
 
-void enterMountNamespace() {
-    if (::geteuid() != 0) {
-        unmountable = QStringLiteral("mounting a passthrough here needs root");
-    } else if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-        unmountable = QStringLiteral("no /dev/fuse: ") + std::strerror(errno);
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        unmountable = QStringLiteral("no mount namespace: ") + std::strerror(errno);
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        unmountable = QStringLiteral("the mounts cannot be made private: ") + std::strerror(errno);
-    }
-}
-
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using AliasMerge::contentsOf;
+using AliasMerge::write;
 
 bool isFuse(const QString &path) {
     struct statfs fs;
@@ -223,27 +205,13 @@ void WindowPassthroughTest::onePassedThroughFileIsRefused() {
     if (steps.contains("overlay view")) {
         runStep("overlay view");
     }
-    const QByteArray inputBytes = contentsOf(path(input));
-    QVERIFY(!inputBytes.isEmpty());
-
-    w_->dropFiles({path(input)});
-    w_->controls().PathOut->setText(path(output));
-    w_->controls().ChkOverWrite->click();
-    QTest::mouseClick(w_->controls().CmdGo, Qt::LeftButton);
-
-    if (refused) {
-        QCOMPARE(w_->messages().texts(), QStringList{"Error: Input File = Output File"});
-    } else {
-        QTRY_COMPARE(contentsOf(path(output)), inputBytes);
-        QCOMPARE(w_->messages().texts(), QStringList());
-    }
-    QCOMPARE(contentsOf(path(input)), inputBytes);
+    AliasMerge::mergeOverwriting(*w_, path(input), path(output), refused);
 }
 
 // The namespace is entered before any thread starts, so that the merge's
 // worker and the passthroughs share it.
 int main(int argc, char **argv) {
-    enterMountNamespace();
+    unmountable = PrivateMounts::enter(true);
     QApplication app(argc, argv);
     WindowPassthroughTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -14,7 +14,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -53,7 +56,10 @@ private slots:
     void cancelFinishesTheCurrentCopyThenCloses_data();
     void cancelFinishesTheCurrentCopyThenCloses();
     void stuckCopyOffersToEndTheProgram();
+    void verificationShowsItsStepAndCancelStopsIt();
     void flowingCopyIsNotOfferedToEnd();
+    void stopOffersToDeleteTheOutput_data();
+    void stopOffersToDeleteTheOutput();
     void silentFileSystemLeavesTheWindowAlive();
     void samplerStuckInAMergeLeavesTheNextItsBytes();
     void closeBoxDuringAMergeEndsTheProgram();
@@ -279,6 +285,36 @@ void WindowProgressTest::unknownSizesMakeTheBarIndeterminate() {
     QVERIFY(!laterLook.isNull());
 }
 
+// The output's check after the merge shows as "Verifying" with its bytes,
+// and Cancel stops it between two of its reads.
+void WindowProgressTest::verificationShowsItsStepAndCancelStopsIt() {
+    dropInputs(2);
+    clickGo();
+    QString step;
+    QString bytes;
+    once([this] { return dialogShown() && dialog()->bytes().contains(" of "); },
+         [&] {
+             step = dialog()->step();
+             bytes = dialog()->bytes();
+             QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
+         });
+    bool stopped = false;
+    w_->engineCalls().verifyOutput(
+        [&](const std::atomic_bool &stop, const VerificationProgress &progress) {
+            const auto giveUpAt = std::chrono::steady_clock::now() + 10s;
+            for (std::uint64_t done = 0; !stop && std::chrono::steady_clock::now() < giveUpAt;
+                 done += 1000) {
+                progress(done, 1'000'000'000);
+                std::this_thread::sleep_for(10ms);
+            }
+            stopped = stop;
+        });
+    QVERIFY(stopped);
+    QCOMPARE(step, QStringLiteral("Verifying"));
+    QVERIFY2(bytes.contains(" of 953.7 MiB"), qPrintable(bytes));
+    QVERIFY(!dialogShown());
+}
+
 void WindowProgressTest::resizeDuringAMergeIsLaidOutAfterIt() {
     dropInputs(2);
     engine_->setCopyTime(300ms);
@@ -390,6 +426,66 @@ void WindowProgressTest::flowingCopyIsNotOfferedToEnd() {
     QCOMPARE(w_->messages().texts(),
              QStringList{QStringLiteral("Merge cancelled: %1 holds the first 1 of 2 files.")
                              .arg(w_->controls().PathOut->text())});
+}
+
+// After a cancel, the box offers to delete what the merge wrote, Keep the
+// default and Escape's, while the output's name still leads to that file;
+// where 上書 emptied an existing file, it says so.
+void WindowProgressTest::stopOffersToDeleteTheOutput_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<bool>("replacedMeanwhile");
+    QTest::newRow("kept by Escape") << QString() << false << false;
+    QTest::newRow("deleted") << "Delete" << false << false;
+    QTest::newRow("deleted, 上書 replaced a file") << "Delete" << true << false;
+    QTest::newRow("another file took its name") << "Delete" << false << true;
+}
+
+void WindowProgressTest::stopOffersToDeleteTheOutput() {
+    QFETCH(QString, answer);
+    QFETCH(bool, existed);
+    QFETCH(bool, replacedMeanwhile);
+    dropInputs(3);
+    const QString output = w_->controls().PathOut->text();
+    if (existed) {
+        QFile old(output);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+        w_->controls().ChkOverWrite->click();
+    }
+    engine_->setOutputGrows(true);
+    engine_->setCopyTime(300ms);
+    w_->messages().answerWith(answer);
+    once([this] { return dialogShown(); },
+         [&] {
+             if (replacedMeanwhile) {
+                 QVERIFY(QFile::rename(output, output + ".moved"));
+                 QFile other(output);
+                 QVERIFY(other.open(QIODevice::WriteOnly));
+                 other.write("another program's");
+             }
+             QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
+         });
+    clickGo();
+
+    QCOMPARE(w_->messages().shown().size(), 1);
+    const ShownMessage &shown = w_->messages().shown().first();
+    QVERIFY2(shown.text.startsWith("Merge cancelled: " + output + " holds the first "),
+             qPrintable(shown.text));
+    const QString gone = QStringLiteral("The file it replaced (上書) is already gone.");
+    if (replacedMeanwhile) {
+        QCOMPARE(shown.buttonTexts, QStringList{"OK"});
+        QCOMPARE(shown.detail, QString());
+        QVERIFY(QFileInfo::exists(output));
+        return;
+    }
+    QStringList buttons = shown.buttonTexts;
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Delete", "Keep"}));
+    QCOMPARE(shown.defaultButton, QStringLiteral("Keep"));
+    QCOMPARE(shown.escapeButton, QStringLiteral("Keep"));
+    QCOMPARE(shown.detail, (existed ? gone + "\n" : QString()) + "Delete the partial output?");
+    QCOMPARE(QFileInfo::exists(output), answer.isEmpty());
 }
 
 // Every size the progress asks for waits for a file system that does not

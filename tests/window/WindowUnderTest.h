@@ -20,6 +20,7 @@ public:
     BackgroundMergeEngine &engineCalls() { return engineCalls_; }
     const WindowControls &controls() const { return window_.controls(); }
     const ModalBoxCloser &messages() const { return closer_; }
+    ModalBoxCloser &messages() { return closer_; }
     ModalBoxCloser &modalWindows() { return closer_; }
 
     // A control by its designed name: "PathInList", "CmdSort0", "Label3", ...

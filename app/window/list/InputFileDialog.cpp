@@ -1,11 +1,13 @@
 #include "window/list/InputFileDialog.h"
 
 #include "desktop/FocusReturn.h"
+#include "filesystem/FileSystemQuestions.h"
 #include "pathtext/PathCodec.h"
+#include "waiting/FileSystemWorker.h"
+#include "window/list/WorkerCheckedFileDialog.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -24,24 +26,35 @@ void keepNoSettings() {
 
 } // namespace
 
-QString InputFileDialog::startFolder(const std::u16string &lastItem) {
+QString InputFileDialog::startFolder(const std::u16string &lastItem,
+                                     FileSystemBatchRunner &fileSystem) {
     const std::u16string::size_type slash = lastItem.rfind(u'/');
     if (slash != std::u16string::npos) {
-        const QString folder = QString::fromStdU16String(lastItem.substr(0, slash + 1));
+        const std::u16string folder = lastItem.substr(0, slash + 1);
+        const QString text = QString::fromStdU16String(folder);
         // The dialog opens folders by their text: one whose name holds bytes
         // that are not UTF-8 has none.
-        const QByteArray bytes = PathCodec::encode(folder);
-        if (QFile::decodeName(bytes) == folder && QFileInfo(folder).isDir()) {
-            return folder;
+        if (QFile::decodeName(PathCodec::encode(text)) == text) {
+            const std::vector<DirectoryTest> answers =
+                FileSystemQuestions(fileSystem).directoryTests({folder}, 0);
+            if (!answers.empty() && answers.front() == DirectoryTest::Directory) {
+                return text;
+            }
         }
     }
     return QDir::homePath();
 }
 
-std::optional<std::vector<std::u16string>> InputFileDialog::choose(QWidget *parent,
-                                                                   const std::u16string &lastItem) {
+std::optional<std::vector<std::u16string>>
+InputFileDialog::choose(QWidget *parent, const std::u16string &lastItem,
+                        FileSystemBatchRunner &fileSystem) {
     keepNoSettings();
-    QFileDialog dialog(parent, QStringLiteral("Add Files"), startFolder(lastItem));
+    WorkerCheckedFileDialog dialog(parent, QStringLiteral("Add Files"),
+                                   startFolder(lastItem, fileSystem));
+    // Open's wait is held over the dialog, where a modal dialog lets its
+    // Cancel be reached; the window's own worker waits over the window.
+    FileSystemWorker openWorker(&dialog);
+    dialog.askThrough(openWorker);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -53,7 +66,7 @@ std::optional<std::vector<std::u16string>> InputFileDialog::choose(QWidget *pare
     // names whose bytes the text gives back, and a name is encoded back to
     // them. A text without such bytes stands for no file the user could see.
     std::vector<std::u16string> paths;
-    for (const QString &chosen : dialog.selectedFiles()) {
+    for (const QString &chosen : dialog.chosenFiles()) {
         const QByteArray bytes = QFile::encodeName(chosen);
         if (QFile::decodeName(bytes) != chosen) {
             return std::vector<std::u16string>{};

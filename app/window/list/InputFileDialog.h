@@ -11,17 +11,20 @@
 #include <string>
 #include <vector>
 
+class FileSystemBatchRunner;
 class QWidget;
 
 class InputFileDialog {
 public:
-    // Opens in the folder of lastItem (a list text), or the home folder.
+    // Opens in the folder of lastItem (a list text), or the home folder. The
+    // file system is asked through fileSystem, with its wait dialog.
     // Gives nothing when the user cancels; the chosen paths as list texts
     // otherwise, none when a chosen text has no bytes of a file name (the
     // caller's drop handler refuses that as a drop of no files).
-    static std::optional<std::vector<std::u16string>> choose(QWidget *parent,
-                                                             const std::u16string &lastItem);
+    static std::optional<std::vector<std::u16string>>
+    choose(QWidget *parent, const std::u16string &lastItem, FileSystemBatchRunner &fileSystem);
 
-    // Where the dialog starts for a last item.
-    static QString startFolder(const std::u16string &lastItem);
+    // Where the dialog starts for a last item: its folder where the file
+    // system answers that it is one, else the home folder.
+    static QString startFolder(const std::u16string &lastItem, FileSystemBatchRunner &fileSystem);
 };

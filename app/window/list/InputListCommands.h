@@ -14,17 +14,23 @@
 #include <string>
 #include <vector>
 
+class FileSystemBatchRunner;
 class FormMain;
 
 class InputListCommands : public QObject {
     Q_OBJECT
 
 public:
-    // Hands files to the drop handler.
-    using Drop = std::function<void(std::vector<std::u16string> paths)>;
+    // Hands files to the drop handler, with the items that named no local
+    // file.
+    using Drop = std::function<void(std::vector<std::u16string> paths,
+                                    std::vector<std::u16string> notLocalFiles)>;
 
-    // Lives as long as window, its parent.
-    InputListCommands(QWidget *window, const WindowControls &controls, FormMain &form, Drop drop);
+    // Lives as long as window, its parent. The file dialog asks the file
+    // system through fileSystem, so that a mount that stopped answering
+    // holds the wait dialog and not the window.
+    InputListCommands(QWidget *window, const WindowControls &controls, FormMain &form,
+                      FileSystemBatchRunner &fileSystem, Drop drop);
 
 private:
     void buildMenu();
@@ -34,5 +40,6 @@ private:
     QWidget *window_;
     WindowControls controls_;
     FormMain &form_;
+    FileSystemBatchRunner &fileSystem_;
     Drop drop_;
 };

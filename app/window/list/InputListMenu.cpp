@@ -29,8 +29,9 @@ QAction *InputListMenu::addCommand(const QString &text, QToolButton *button,
 // A button's state changes only through setEnabled, which sends this event.
 bool InputListMenu::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::EnabledChange) {
-        if (QAction *action = mirrors_.value(watched)) {
-            action->setEnabled(static_cast<QWidget *>(watched)->isEnabled());
+        const bool enabled = static_cast<QWidget *>(watched)->isEnabled();
+        for (auto [it, end] = mirrors_.equal_range(watched); it != end; ++it) {
+            it.value()->setEnabled(enabled);
         }
     }
     return QMenu::eventFilter(watched, event);

@@ -4,9 +4,9 @@
 // focus and the item is enabled, and the menu shows it beside the text.
 #pragma once
 
-#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMultiHash>
 
 #include <functional>
 
@@ -29,5 +29,6 @@ protected:
 
 private:
     QWidget *list_;
-    QHash<QObject *, QAction *> mirrors_;
+    // A button's items: more than one may stand for it (Move Up, Move to Top).
+    QMultiHash<QObject *, QAction *> mirrors_;
 };

@@ -193,16 +193,18 @@ void InputListView::dropEvent(QDropEvent *event) {
     // The list's own bytes, not QUrl's reading of them: a name that is not
     // UTF-8 must reach the file system as it was sent.
     std::vector<std::u16string> paths;
+    std::vector<std::u16string> notLocalFiles;
     if (mime != nullptr && mime->hasFormat(UriList::kMimeType)) {
-        paths =
-            UriList::localFilePaths(mime->data(UriList::kMimeType), QSysInfo::machineHostName());
+        paths = UriList::localFilePaths(mime->data(UriList::kMimeType), QSysInfo::machineHostName(),
+                                        notLocalFiles);
     }
     event->acceptProposedAction();
     if (dropHandler_) {
         QMetaObject::invokeMethod(
             this,
-            [handler = dropHandler_, paths = std::move(paths)]() mutable {
-                handler(std::move(paths));
+            [handler = dropHandler_, paths = std::move(paths),
+             notLocalFiles = std::move(notLocalFiles)]() mutable {
+                handler(std::move(paths), std::move(notLocalFiles));
             },
             Qt::QueuedConnection);
     }

@@ -26,8 +26,10 @@ public:
     // may carry 32767 of them. Called from the event loop just after the
     // drop event: Qt tells the drag source that the drop is done only once
     // the event returns, and until then the source keeps its drag picture
-    // over the list, also while the handler shows a box.
-    using DropHandler = std::function<void(std::vector<std::u16string> paths)>;
+    // over the list, also while the handler shows a box. notLocalFiles: the
+    // URLs that named no local file, as they read.
+    using DropHandler = std::function<void(std::vector<std::u16string> paths,
+                                           std::vector<std::u16string> notLocalFiles)>;
     // A row dragged from position `from` onto the row at position `to`
     // (1-based; below the last row is the last position).
     using RowDropHandler = std::function<void(int from, int to)>;
