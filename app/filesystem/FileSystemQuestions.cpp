@@ -1,8 +1,8 @@
 #include "filesystem/FileSystemQuestions.h"
 
 #include "filesystem/DirectoryTestBatch.h"
-#include "filesystem/FileIdentityFinder.h"
 #include "filesystem/FolderListingBatch.h"
+#include "filesystem/SpreadIdentityFinder.h"
 #include "pathtext/PathCodec.h"
 
 #include <QCoreApplication>
@@ -51,11 +51,5 @@ std::vector<std::u16string> FileSystemQuestions::folderEntries(const std::u16str
 
 std::vector<std::optional<FileIdentities>>
 FileSystemQuestions::fileIdentities(const std::vector<std::u16string> &paths) {
-    FileIdentityFinder finder;
-    std::vector<std::optional<FileIdentities>> identities;
-    identities.reserve(paths.size());
-    for (const std::u16string &path : paths) {
-        identities.push_back(finder.identitiesOf(PathCodec::encode(path)));
-    }
-    return identities;
+    return SpreadIdentityFinder::identitiesOf(paths);
 }

@@ -4,6 +4,7 @@
 #include "InputFileSet.h"
 #include "OutputCheck.h"
 #include "TimedMerge.h"
+#include "ToolContender.h"
 #include "WindowMergeContender.h"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +21,14 @@ constexpr std::uint64_t kMiB = 1ULL << 20;
 
 void WindowMergeBench::prepare() {
     const std::vector<Workload> sizes = [&] {
-        std::vector<Workload> all(2);
-        all[0] = {"1 x 1 GiB", 1, 1024 * kMiB, 7, {}, {}, {}};
-        all[1] = {"32767 x 1 KiB", 32767, 1024, 15, {}, {}, {}};
+        std::vector<Workload> all(3);
+        all[0] = {"1 x 1 GiB", 1, 1024 * kMiB, 7, false, {}, {}, {}};
+        all[1] = {"32767 x 1 KiB", 32767, 1024, 15, false, {}, {}, {}};
+        all[2] = {"split set of 200 x 5 MiB", 200, 5 * kMiB, 7, true, {}, {}, {}};
         if (options_.smoke) {
-            all[0] = {"1 x 8 MiB", 1, 8 * kMiB, 1, {}, {}, {}};
-            all[1] = {"512 x 1 KiB", 512, 1024, 1, {}, {}, {}};
+            all[0] = {"1 x 8 MiB", 1, 8 * kMiB, 1, false, {}, {}, {}};
+            all[1] = {"512 x 1 KiB", 512, 1024, 1, false, {}, {}, {}};
+            all[2] = {"split set of 4 x 1 MiB", 4, kMiB, 1, true, {}, {}, {}};
         }
         return all;
     }();
@@ -35,6 +38,7 @@ void WindowMergeBench::prepare() {
         workload->count = size.count;
         workload->size = size.size;
         workload->repetitions = size.repetitions;
+        workload->splitSet = size.splitSet;
         prepareWorkload(*workload, options_.work + "/window-" + std::to_string(workloads_.size()));
         workloads_.push_back(std::move(workload));
     }
@@ -54,9 +58,16 @@ void WindowMergeBench::prepareWorkload(Workload &workload, const std::string &fo
     workload.inputs = InputFileSet::create(folder, workload.count, workload.size).paths();
     workload.output = folder + ".out";
     sync();
-    workload.contenders.push_back(std::make_unique<WindowMergeContender>(false));
-    workload.contenders.push_back(std::make_unique<WindowMergeContender>(true));
-    workload.contenders.push_back(std::make_unique<EngineContender>(0));
+    if (workload.splitSet) {
+        workload.contenders.push_back(
+            std::make_unique<WindowMergeContender>(false, WindowMergeContender::Drop::EachMerge));
+        workload.contenders.push_back(
+            std::make_unique<ToolContender>(std::vector<std::string>{"cat"}));
+    } else {
+        workload.contenders.push_back(std::make_unique<WindowMergeContender>(false));
+        workload.contenders.push_back(std::make_unique<WindowMergeContender>(true));
+        workload.contenders.push_back(std::make_unique<EngineContender>(0));
+    }
 
     // An untimed round checks the outputs and fills the windows' lists.
     const QByteArray expected = OutputCheck::expectedDigest(workload.inputs, 0);
@@ -93,6 +104,10 @@ void WindowMergeBench::prepareWorkload(Workload &workload, const std::string &fo
         }
         rows_.add(r);
     };
+    if (workload.splitSet) {
+        row(0, 1, false);
+        return;
+    }
     row(0, 1, true);
     row(0, 2, true);
     row(1, 2, false);

@@ -2,7 +2,8 @@
 // engine's calls on a worker thread, the window's event loop running and the
 // progress dialog, against the same window given the engine's binding to
 // call on its UI thread, and against the engine driven directly through its
-// C interface.
+// C interface; and a user's whole merge of a split set, drop included,
+// against cat.
 #pragma once
 
 #include "BenchOptions.h"
@@ -28,6 +29,8 @@ private:
         std::size_t count;
         std::uint64_t size;
         int repetitions;
+        // The split set: dropped and merged through the window, against cat.
+        bool splitSet = false;
         std::string output;
         std::vector<std::string> inputs;
         // A window keeps its list: each workload has its own contenders.

@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
-WindowMergeContender::WindowMergeContender(bool callsOnUiThread)
-    : callsOnUiThread_(callsOnUiThread),
+WindowMergeContender::WindowMergeContender(bool callsOnUiThread, Drop drop)
+    : callsOnUiThread_(callsOnUiThread), drop_(drop),
       engine_([](const std::string &what) { throw std::runtime_error(what); }),
       window_(callsOnUiThread ? std::make_unique<MainWindow>(engine_)
                               : std::make_unique<MainWindow>(calls_)) {
@@ -24,6 +24,9 @@ WindowMergeContender::WindowMergeContender(bool callsOnUiThread)
 }
 
 std::string WindowMergeContender::name() const {
+    if (drop_ == Drop::EachMerge) {
+        return "window: drop, worker thread and progress";
+    }
     return callsOnUiThread_ ? "window, engine on the UI thread"
                             : "window, worker thread and progress";
 }
@@ -38,7 +41,7 @@ void WindowMergeContender::closeMessageBox() {
 bool WindowMergeContender::merge(const std::vector<std::string> &inputs,
                                  const std::string &output) {
     FormMain &form = window_->form();
-    if (inputs != listed_) {
+    if (inputs != listed_ || drop_ == Drop::EachMerge) {
         std::vector<std::u16string> dropped;
         dropped.reserve(inputs.size());
         for (const std::string &input : inputs) {
