@@ -10,8 +10,18 @@
 
 namespace {
 
-// The process's supplementary groups, read once: they do not change while
-// it runs.
+// The process's user, group and supplementary groups, read once: the
+// program never changes them, and the check runs for every input.
+uid_t effectiveUser() {
+    static const uid_t user = ::geteuid();
+    return user;
+}
+
+gid_t effectiveGroup() {
+    static const gid_t group = ::getegid();
+    return group;
+}
+
 const std::vector<gid_t> &supplementaryGroups() {
     static const std::vector<gid_t> groups = [] {
         const int count = ::getgroups(0, nullptr);
@@ -27,7 +37,7 @@ const std::vector<gid_t> &supplementaryGroups() {
 // What the mode bits say of reading the file for this process; root reads
 // every regular file by them.
 bool modesAllowReading(const struct stat &st) {
-    const uid_t user = ::geteuid();
+    const uid_t user = effectiveUser();
     if (user == 0) {
         return true;
     }
@@ -35,7 +45,7 @@ bool modesAllowReading(const struct stat &st) {
         return (st.st_mode & S_IRUSR) != 0;
     }
     const std::vector<gid_t> &groups = supplementaryGroups();
-    if (st.st_gid == ::getegid() ||
+    if (st.st_gid == effectiveGroup() ||
         std::find(groups.begin(), groups.end(), st.st_gid) != groups.end()) {
         return (st.st_mode & S_IRGRP) != 0;
     }
