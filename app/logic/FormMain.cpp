@@ -512,7 +512,10 @@ void FormMain::ReportStop(const std::u16string &output, const CopyRun &run, std:
         platform_.detailedMessageBox(text, detail);
         return;
     }
-    detail += (detail.empty() ? u"" : u"\n") + std::u16string(u"Delete the partial output?");
+    if (!detail.empty()) {
+        detail += u'\n';
+    }
+    detail += u"Delete the partial output?";
     if (platform_.askDeleteOrKeep(text, detail)) {
         DeleteStoppedOutput(output, *run.output);
     }
