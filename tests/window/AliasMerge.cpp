@@ -1,14 +1,16 @@
 #include "AliasMerge.h"
 
+#include "FileBytes.h"
 #include "WindowUnderTest.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
 namespace AliasMerge {
+
+using FileBytes::contentsOf;
 
 void mergeOverwriting(WindowUnderTest &window, const QString &input, const QString &output,
                       bool refused) {
@@ -27,17 +29,6 @@ void mergeOverwriting(WindowUnderTest &window, const QString &input, const QStri
         QCOMPARE(window.messages().texts(), QStringList());
     }
     QCOMPARE(contentsOf(input), inputBytes);
-}
-
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace AliasMerge

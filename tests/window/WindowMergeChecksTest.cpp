@@ -1,6 +1,7 @@
 // The merge's checks through the real window and engine: real split sets
 // (split -b -d -a 3) with a hole or a short piece, the room on a small real
 // tmpfs, and real checksum files beside the pieces.
+#include "FileBytes.h"
 #include "PrivateMounts.h"
 #include "WindowTest.h"
 
@@ -20,23 +21,15 @@
 
 namespace {
 
+using FileBytes::contentsOf;
+using FileBytes::write;
+
 // Why the tmpfs cannot be mounted here; empty once the namespace is ours.
 QString unmountable;
 
 void enterMountNamespace() {
     unmountable = ::geteuid() != 0 ? QStringLiteral("mounting a tmpfs needs root")
                                    : PrivateMounts::enter(false);
-}
-
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray original() {

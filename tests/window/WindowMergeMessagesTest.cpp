@@ -2,6 +2,7 @@
 // each box says under its text, from what the file system showed after the
 // failure. The read-only and the full file systems are mounted in a mount
 // namespace of this test's own: root only, skipped otherwise.
+#include "FileBytes.h"
 #include "PrivateMounts.h"
 #include "WindowTest.h"
 
@@ -21,14 +22,10 @@
 
 namespace {
 
+using FileBytes::write;
+
 // Why nothing can be mounted here; empty once the namespace is ours.
 QString unmountable;
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Whether `shown` is `path` as a message shows it: whole, or shortened
 // around one ellipsis.

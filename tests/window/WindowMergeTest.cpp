@@ -1,6 +1,7 @@
 // Merges from the real window through the real libRavelox.so into temporary
 // files: the bytes of each separator mode, the refusals and every message.
 #include "ExpectedOutput.h"
+#include "FileBytes.h"
 #include "WindowTest.h"
 #include "window/SeparatorModeBox.h"
 
@@ -16,16 +17,8 @@
 
 namespace {
 
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using FileBytes::contentsOf;
+using FileBytes::write;
 
 bool engineIsMapped() {
     QFile maps("/proc/self/maps");

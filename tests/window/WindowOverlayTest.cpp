@@ -5,6 +5,7 @@
 // one) merges. Runs in a mount namespace of its own, on real overlay mounts;
 // redirect_dir and metacopy need root of the first user namespace.
 #include "AliasMerge.h"
+#include "FileBytes.h"
 #include "PrivateMounts.h"
 #include "WindowTest.h"
 #include "filesystem/FileIdentityFinder.h"
@@ -33,8 +34,8 @@
 
 namespace {
 
-using AliasMerge::contentsOf;
-using AliasMerge::write;
+using FileBytes::contentsOf;
+using FileBytes::write;
 
 // Why the mounts cannot be made here; empty once the namespace is ours.
 QString unmountable;

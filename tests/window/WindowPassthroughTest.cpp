@@ -6,6 +6,7 @@
 // passthroughs: bindfs, which passes the inode numbers through, and the
 // tests' own fusepy one, which does not.
 #include "AliasMerge.h"
+#include "FileBytes.h"
 #include "PrivateMounts.h"
 #include "WindowTest.h"
 
@@ -33,8 +34,8 @@ constexpr long kFuseMagic = 0x65735546;
 // Why FUSE cannot be mounted here; empty once the namespace is ours.
 QString unmountable;
 
-using AliasMerge::contentsOf;
-using AliasMerge::write;
+using FileBytes::contentsOf;
+using FileBytes::write;
 
 bool isFuse(const QString &path) {
     struct statfs fs;
