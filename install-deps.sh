@@ -17,6 +17,8 @@ packages=(
     # the window's Japanese fixed-pitch font, and one with the Control
     # Pictures that the list shows for control characters in names
     fonts-ipafont-gothic fonts-freefont-ttf
+    # real 7z volumes (x.7z.001, ...) for the sets of pieces
+    p7zip-full
     # tests under a real X server
     xvfb xauth openbox xdotool x11-utils imagemagick python3
     # drawing the button pictures and icons, and checking them
@@ -26,13 +28,11 @@ packages=(
     xfwm4 x11-apps
     # a file manager's copied files served on the X clipboard
     xclip
-    # a mount that stops answering: a FUSE passthrough
+    # a mount that stops answering: a FUSE passthrough, also for the merge's
+    # check of its output and for a read that never returns
     fuse3 python3-fusepy
     # the AT-SPI tree under a session bus of its own
     at-spi2-core python3-pyatspi dbus-daemon
-    # a mount that stops answering, for the merge's check of its output and
-    # for a read that never returns
-    fuse3 python3-fusepy
     # a FUSE passthrough that passes inode numbers through, and a loop ext4
     # under an overlay: the identity guard where file systems hide identities
     bindfs e2fsprogs
