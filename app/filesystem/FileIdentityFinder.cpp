@@ -1,5 +1,6 @@
 #include "filesystem/FileIdentityFinder.h"
 
+#include "filesystem/FileHandles.h"
 #include "filesystem/ReadRefusal.h"
 
 #include <algorithm>
@@ -192,6 +193,14 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
         if (!real.isEmpty()) {
             addLayerFiles(real, kStackDepth, identities.aliases);
         }
+    } else {
+        identities.readHandle =
+            [path, handle = std::make_shared<std::optional<std::optional<FileHandle>>>()] {
+                if (!*handle) {
+                    *handle = FileHandles::of(path);
+                }
+                return **handle;
+            };
     }
     if (real.isEmpty()) {
         return identities;
@@ -244,6 +253,9 @@ OverlayFile FileIdentityFinder::overlayFileOf(const QByteArray &realPath, const 
     }
     file.overlayDevice = mount->device;
     addLayerDevices(*mount, kStackDepth, file);
+    if (!file.layersKnown && S_ISREG(st.st_mode)) {
+        FileHandles::findLayerFile(*mount, metacopyByDefault_, realPath, file);
+    }
     const QByteArray name = MountTable::nameInLayers(*mount, realPath);
     const std::vector<LayerEntry> entries = entriesOf(*mount, name);
     file.source = sourceOf(*mount, entries, st);

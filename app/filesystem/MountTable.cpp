@@ -148,6 +148,7 @@ void readOverlayOptions(MountTable::Mount &mount, QByteArrayView options) {
         }
     }
     if (!upper.isEmpty()) {
+        mount.hasUpper = true;
         addLayer(mount, upper, Kind::Upper);
     }
     for (QByteArray &folder : lower) {

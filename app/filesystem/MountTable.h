@@ -46,6 +46,8 @@ public:
         QList<Layer> layers;
         // False when a layer was left out.
         bool allLayersNamed = true;
+        // An upper layer was given, named or not.
+        bool hasUpper = false;
         // Data-only layers were given, named or not.
         bool dataLayers = false;
         // The overlay's metacopy and userxattr options; no value when the

@@ -23,6 +23,23 @@ bool sameLayerInode(std::uint64_t overlayInode, std::uint64_t layerInode) {
     return false;
 }
 
+// Whether `other`, on no overlay, is neither the layer file that the
+// overlay's handle gives nor, where that is a lower one, a copy of it in the
+// upper layer: it lies on another file system than the upper layer's.
+bool apartFromTheLayerFile(const OverlayFile &file, const FileIdentities &other) {
+    if (other.overlay || !other.readHandle) {
+        return false;
+    }
+    const std::optional<FileHandle> handle = other.readHandle();
+    if (!handle || !handle->fileSystemKnown()) {
+        return false;
+    }
+    const FileHandle &layer = *file.layerHandle;
+    const bool sameFile = handle->type == layer.type && handle->bytes == layer.bytes &&
+                          handle->fileSystem == layer.fileSystem;
+    return !sameFile && (file.layerHandleIsUpper || handle->fileSystem != file.upperFileSystem);
+}
+
 // `onOverlay` lies on an overlay; whether `other`, elsewhere, may be its
 // file in a layer.
 bool layerAlias(const FileIdentities &onOverlay, const FileIdentities &other) {
@@ -51,8 +68,13 @@ bool layerAlias(const FileIdentities &onOverlay, const FileIdentities &other) {
     // hold a layer is compared.
     const bool mayHoldALayer = !file.layersKnown || among(file.layerDevices, other.fileSystem) ||
                                among(other.layerOf, file.overlayDevice);
-    return mayHoldALayer && !among(file.hiddenLayerFiles, other.file) &&
-           sameLayerInode(file.inode, other.file.inode);
+    if (!mayHoldALayer || among(file.hiddenLayerFiles, other.file) ||
+        !sameLayerInode(file.inode, other.file.inode)) {
+        return false;
+    }
+    // The same number on a file system that may hold a layer: where the
+    // layers cannot be found, the overlay's handle may still tell them apart.
+    return !file.layerHandle || !apartFromTheLayerFile(file, other);
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 // shows the disk's; xino even renumbers its inode.
 #pragma once
 
+#include "logic/FileHandle.h"
 #include "logic/FileIdentity.h"
 #include "logic/FileLooks.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,19 @@ struct OverlayFile {
     // False when the redirects cannot be read (they need CAP_SYS_ADMIN) or
     // followed.
     bool dataKnown = true;
+    // Where the layers cannot be found, for a regular file: the layer file
+    // that the overlay's own handle of the name gives, where the kernel tells
+    // it and the name's data can lie nowhere else but in a copy-up of it (no
+    // metacopy, no data-only layers, no layer on an overlay or on a file
+    // system without a UUID).
+    std::optional<FileHandle> layerHandle;
+    // Whether that file is the upper layer's: a file that no lower layer
+    // holds. Otherwise it is the lower file that the name shows or that its
+    // upper copy was copied up from.
+    bool layerHandleIsUpper = false;
+    // The upper layer's file system (its UUID), where a copy-up may hold the
+    // data; all zeros when the overlay has no upper layer.
+    std::array<unsigned char, 16> upperFileSystem{};
 };
 
 struct FileIdentities {
@@ -74,6 +90,9 @@ struct FileIdentities {
     // A regular file that the system refuses this process to read: its copy
     // would fail after the files before it were written.
     bool readRefused = false;
+    // For a file on no overlay while an overlay is mounted: its handle, read
+    // when first asked; none when it cannot be read.
+    std::function<std::optional<FileHandle>()> readHandle;
 
     // This path the output: whether writing it may change the file of
     // `input`. Two aliases alone do not make one file: two overlays may

@@ -52,6 +52,16 @@ QString withoutDataLayers() {
     return QStringLiteral("data-only layers need Linux 6.5, this is ") + name.release;
 }
 
+// An overlay's file handles name their layer file without NFS export from
+// Linux 6.5, and any file system tells its UUID from 6.10.
+bool handlesTellLayers() {
+    struct utsname name;
+    int major = 0;
+    int minor = 0;
+    return ::uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
+           (major > 6 || (major == 6 && minor >= 10));
+}
+
 // Overlay's escape for a folder in its options.
 QByteArray escapedFolder(const QString &path) {
     QByteArray escaped;
@@ -93,7 +103,8 @@ private:
                       const QString &work, const QString &how);
     // "rename A B", "chmod A", "rewrite A", "link A TARGET" (made or
     // retargeted), "metacopy A REDIRECT DATA" (a lower metacopy file),
-    // "collide A B" (B made anew, A made again with B's inode number).
+    // "collide A B" (B made anew, A made again with B's inode number),
+    // "ext4 A" (a fresh ext4 mounted on folder A).
     void runStep(const QString &step);
     // Mounts a fresh ext4 image on the folder.
     void mountExt4(const QString &folder);
@@ -241,6 +252,8 @@ void WindowOverlayTest::runStep(const QString &step) {
         QFile::remove(path(words[1]));
         QDir(dir_->path()).rmdir(words[1]);
         QVERIFY(QFile::link(path(words[2]), path(words[1])));
+    } else if (words[0] == "ext4") {
+        mountExt4(words[1]);
     } else if (words[0] == "collide") {
         collide(words[1], words.value(2));
     } else if (words[0] == "metacopy") {
@@ -336,6 +349,19 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
         row(on + "the lower file's number on the upper's file system / merged", lower, inLower, how,
             collides, "other/x", "merged/a.txt", false);
     }
+    // Relative layers on an ext4 and the tmpfs, beside a second ext4: the
+    // overlay's file handles tell the layer's file from one with its number
+    // on the other ext4, where the kernel gives them (Linux 6.10 and later).
+    const QString relativeOnExt4 = "relative ext4";
+    const QStringList anotherExt4{"before ext4 other", "before collide lower/a.txt other/x"};
+    row("relative ext4: merged / lower", lower, inLower, relativeOnExt4, none, "merged/a.txt",
+        "lower/a.txt", true);
+    row("relative ext4: merged / upper", lower, inUpper, relativeOnExt4, none, "merged/a.txt",
+        "upper/a.txt", true);
+    row("relative ext4: merged / the lower file's number on another ext4", lower, inLower,
+        relativeOnExt4, anotherExt4, "merged/a.txt", "other/x", !handlesTellLayers());
+    row("relative ext4: the lower file's number on another ext4 / merged", lower, inLower,
+        relativeOnExt4, anotherExt4, "other/x", "merged/a.txt", !handlesTellLayers());
     // Beside the overlay's files, merges run as anywhere.
     row("a new output in the overlay", lower, inLower, {}, none, "merged/a.txt", "merged/new.mrg",
         false);
