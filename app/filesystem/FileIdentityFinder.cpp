@@ -116,6 +116,8 @@ std::optional<FileLooks> looksOf(const QByteArray &path, const struct stat &st) 
     looks.size = static_cast<std::uint64_t>(st.st_size);
     looks.modified =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    looks.changed =
+        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     looks.readEnds = [path, size = looks.size,
                       ends = std::make_shared<std::optional<std::optional<std::string>>>()] {
         if (!*ends) {

@@ -40,6 +40,16 @@ bool apartFromTheLayerFile(const OverlayFile &file, const FileIdentities &other)
     return !sameFile && (file.layerHandleIsUpper || handle->fileSystem != file.upperFileSystem);
 }
 
+// A copied-up file shows the inode number of the lower file it came from,
+// but its upper copy's size and times: where the layers cannot be found, a
+// file of exactly those may be that copy.
+bool mayBeItsUpperCopy(const FileIdentities &onOverlay, const FileIdentities &other) {
+    const std::optional<FileLooks> &looks = onOverlay.looks;
+    return !onOverlay.overlay->layersKnown && looks && other.looks && looks->changed != 0 &&
+           looks->size == other.looks->size && looks->modified == other.looks->modified &&
+           looks->changed == other.looks->changed;
+}
+
 // `onOverlay` lies on an overlay; whether `other`, elsewhere, may be its
 // file in a layer.
 bool layerAlias(const FileIdentities &onOverlay, const FileIdentities &other) {
@@ -49,6 +59,9 @@ bool layerAlias(const FileIdentities &onOverlay, const FileIdentities &other) {
     const OverlayFile &file = *onOverlay.overlay;
     if (other.fileSystem == file.overlayDevice) {
         return false;
+    }
+    if (mayBeItsUpperCopy(onOverlay, other)) {
+        return true;
     }
     // A data-only layer's file shows only as the data of a metacopy file
     // that redirects to it, and its inode never shows.

@@ -16,6 +16,9 @@ struct FileLooks {
     // Its first and last bytes (a few KiB each); none when they cannot be
     // read.
     std::function<std::optional<std::string>()> readEnds;
+    // The status change time, in nanoseconds since the epoch; 0 where not
+    // known.
+    std::int64_t changed = 0;
 
     // Whether `other` may be this file under another name. Size and time must
     // agree; the time to within a second, since a passthrough may round it

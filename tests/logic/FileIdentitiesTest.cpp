@@ -53,6 +53,32 @@ FileIdentities looking(FileIdentities file, bool hidesIdentity, std::uint64_t si
     return file;
 }
 
+std::array<unsigned char, 16> uuid(unsigned char first) {
+    std::array<unsigned char, 16> id{};
+    id[0] = first;
+    return id;
+}
+
+const std::array<unsigned char, 16> kDiskUuid = uuid(1);
+const std::array<unsigned char, 16> kUpperUuid = uuid(2);
+const std::array<unsigned char, 16> kOtherUuid = uuid(3);
+
+// A file on no overlay whose handle reads as given.
+FileIdentities handled(FileIdentities file, const FileHandle &handle) {
+    file.readHandle = [handle] { return std::optional(handle); };
+    return file;
+}
+
+// A name on an overlay whose layers cannot be found, whose own handle gives
+// its lower layer's file "lower" on kDisk, the upper layer on another disk.
+FileIdentities withUnfoundLayers(std::uint64_t inode) {
+    return with(onOverlay(inode), [](FileIdentities &f) {
+        f.overlay->layersKnown = false;
+        f.overlay->layerHandle = FileHandle{1, "lower", kDiskUuid};
+        f.overlay->upperFileSystem = kUpperUuid;
+    });
+}
+
 } // namespace
 
 class FileIdentitiesTest : public QObject {
@@ -82,6 +108,46 @@ private slots:
             << onDisk(5, kOtherDisk)
             << with(onOverlay(5), [](FileIdentities &f) { f.overlay->layersKnown = false; })
             << true;
+        // The overlay's handle of the name tells its layer's file.
+        const FileIdentities unfound = withUnfoundLayers(5);
+        QTest::newRow("unfound layers, the file that the overlay's handle gives")
+            << handled(onDisk(5, kOtherDisk), FileHandle{1, "lower", kDiskUuid}) << unfound << true;
+        QTest::newRow("unfound layers, its number on another file system")
+            << handled(onDisk(5, kOtherDisk), FileHandle{1, "other", kOtherUuid}) << unfound
+            << false;
+        QTest::newRow("into unfound layers' name, its number on another file system")
+            << unfound << handled(onDisk(5, kOtherDisk), FileHandle{1, "other", kOtherUuid})
+            << false;
+        QTest::newRow("unfound layers, its number on the upper layer's file system")
+            << handled(onDisk(5, kOtherDisk), FileHandle{1, "other", kUpperUuid}) << unfound
+            << true;
+        QTest::newRow("unfound layers, an upper file's number on its file system")
+            << handled(onDisk(5, kOtherDisk), FileHandle{1, "other", kUpperUuid})
+            << with(unfound,
+                    [](FileIdentities &f) {
+                        f.overlay->layerHandle = FileHandle{1, "upper", kUpperUuid};
+                        f.overlay->layerHandleIsUpper = true;
+                    })
+            << false;
+        QTest::newRow("unfound layers, a file system without a UUID")
+            << handled(onDisk(5, kOtherDisk), FileHandle{1, "other", {}}) << unfound << true;
+        QTest::newRow("unfound layers, a handle that cannot be read")
+            << with(onDisk(5, kOtherDisk),
+                    [](FileIdentities &f) {
+                        f.readHandle = [] { return std::optional<FileHandle>(); };
+                    })
+            << unfound << true;
+        // A copied-up file shows its lower file's number with its upper
+        // copy's size and times.
+        auto changedAt = [](FileIdentities file, std::int64_t changed) {
+            file = looking(file, false, 14, kNoon, "ab");
+            file.looks->changed = changed;
+            return file;
+        };
+        QTest::newRow("unfound layers, a file of the name's size and times")
+            << changedAt(onDisk(6, kOtherDisk), kNoon) << changedAt(unfound, kNoon) << true;
+        QTest::newRow("unfound layers, a file changed at another time")
+            << changedAt(onDisk(6, kOtherDisk), kNoon + 1) << changedAt(unfound, kNoon) << false;
         QTest::newRow("another name on the overlay itself")
             << with(onOverlay(5), [](FileIdentities &f) { f.file.inode = 6; }) << onOverlay(5)
             << false;

@@ -322,6 +322,11 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
     row("relative layers", lower, inLower, "relative", none, "merged/a.txt", "lower/a.txt", true);
     row("relative layers / upper", lower, inUpper, "relative", none, "merged/a.txt", "upper/a.txt",
         true);
+    // A copied-up file shows its lower file's inode number.
+    row("relative layers: a copied-up file / its upper copy", lower, inLower, "relative",
+        {"chmod merged/a.txt"}, "merged/a.txt", "upper/a.txt", true);
+    row("relative layers: an upper copy / its copied-up file", lower, inLower, "relative",
+        {"chmod merged/a.txt"}, "upper/a.txt", "merged/a.txt", true);
     row("a renamed layer", lower, inLower, {}, {"rename lower moved"}, "merged/a.txt",
         "moved/a.txt", true);
     row("a retargeted symlinked layer", {"layer"}, twoLower, {},
@@ -362,6 +367,8 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
         relativeOnExt4, anotherExt4, "merged/a.txt", "other/x", !handlesTellLayers());
     row("relative ext4: the lower file's number on another ext4 / merged", lower, inLower,
         relativeOnExt4, anotherExt4, "other/x", "merged/a.txt", !handlesTellLayers());
+    row("relative ext4: a copied-up file / its upper copy", lower, inLower, relativeOnExt4,
+        {"chmod merged/a.txt"}, "merged/a.txt", "upper/a.txt", true);
     // Beside the overlay's files, merges run as anywhere.
     row("a new output in the overlay", lower, inLower, {}, none, "merged/a.txt", "merged/new.mrg",
         false);
