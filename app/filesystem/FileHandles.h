@@ -2,8 +2,8 @@
 // layers cannot be found by their folders (relative ones, renamed ones): the
 // overlay's handle of a name holds its layer file's handle and the layer's
 // UUID, which tells that file apart from one on another file system with the
-// same inode number. Linux 6.5 first gave such handles without NFS export,
-// 6.10 the UUID of any file system; older kernels tell nothing.
+// same inode number. Linux 6.6 first gave such handles without NFS export,
+// 6.9 the UUID of a file system that keeps one; older kernels tell nothing.
 #pragma once
 
 #include "filesystem/MountTable.h"

@@ -195,7 +195,7 @@ std::optional<FileIdentities> FileIdentityFinder::identitiesOf(const QByteArray 
         if (!real.isEmpty()) {
             addLayerFiles(real, kStackDepth, identities.aliases);
         }
-    } else {
+    } else if (table_.hasUnfoundLayers()) {
         identities.readHandle =
             [path, handle = std::make_shared<std::optional<std::optional<FileHandle>>>()] {
                 if (!*handle) {

@@ -239,6 +239,11 @@ bool MountTable::hasOverlays() const {
     return false;
 }
 
+bool MountTable::hasUnfoundLayers() const {
+    return std::any_of(mounts_.begin(), mounts_.end(),
+                       [](const Mount &mount) { return mount.overlay && !mount.layersFound(); });
+}
+
 const MountTable::Mount *MountTable::mountOf(QByteArrayView path) const {
     const Mount *found = nullptr;
     for (const Mount &mount : mounts_) {

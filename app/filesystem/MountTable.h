@@ -73,6 +73,8 @@ public:
 
     const std::vector<Mount> &mounts() const { return mounts_; }
     bool hasOverlays() const;
+    // Whether an overlay has a layer that is not named or not found.
+    bool hasUnfoundLayers() const;
 
     // For an absolute path without links, "." or "..": the same name in each
     // found layer of the overlay that the path lies on, top first; none when

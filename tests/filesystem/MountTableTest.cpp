@@ -139,7 +139,17 @@ private slots:
         QVERIFY(!table.mountOf("/m/a")->layersFound());
         QVERIFY(table.mountOf("/n/a")->layersFound());
         QVERIFY(table.hasOverlays());
+        QVERIFY(table.hasUnfoundLayers());
         QVERIFY(!MountTable::parse(kRoot).hasOverlays());
+        QVERIFY(!MountTable::parse(kRoot + overlayLine("/n", "lowerdir=/l,upperdir=/v"))
+                     .hasUnfoundLayers());
+        // A relative upper folder is left out, but there is an upper layer.
+        const MountTable relative =
+            MountTable::parse(kRoot + overlayLine("/r", "lowerdir=l,upperdir=u"));
+        QVERIFY(relative.mountOf("/r/a")->hasUpper && relative.hasUnfoundLayers());
+        QVERIFY(!MountTable::parse(kRoot + overlayLine("/o", "lowerdir=/l1:/l2"))
+                     .mountOf("/o/a")
+                     ->hasUpper);
     }
 
     // What the guard reads of an overlay's line beside its layers.
@@ -157,6 +167,7 @@ private slots:
         QVERIFY(m.layers[0].kind == MountTable::Layer::Kind::Upper);
         QVERIFY(m.layers[1].kind == MountTable::Layer::Kind::Lower);
         QVERIFY(m.layers[2].kind == MountTable::Layer::Kind::DataOnly);
+        QVERIFY(m.hasUpper);
         const MountTable::Mount &n = *table.mountOf("/n/a");
         QVERIFY(n.userXattr && n.allLayersNamed && !n.dataLayers);
         QCOMPARE(n.metacopy, std::optional(false));

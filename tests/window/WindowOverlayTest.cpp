@@ -53,13 +53,13 @@ QString withoutDataLayers() {
 }
 
 // An overlay's file handles name their layer file without NFS export from
-// Linux 6.5, and any file system tells its UUID from 6.10.
+// Linux 6.6, and a file system tells its UUID from 6.9.
 bool handlesTellLayers() {
     struct utsname name;
     int major = 0;
     int minor = 0;
     return ::uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
-           (major > 6 || (major == 6 && minor >= 10));
+           (major > 6 || (major == 6 && minor >= 9));
 }
 
 // Overlay's escape for a folder in its options.
@@ -356,7 +356,7 @@ void WindowOverlayTest::aliasesThroughAnOverlayAreRefused_data() {
     }
     // Relative layers on an ext4 and the tmpfs, beside a second ext4: the
     // overlay's file handles tell the layer's file from one with its number
-    // on the other ext4, where the kernel gives them (Linux 6.10 and later).
+    // on the other ext4, where the kernel gives them (Linux 6.9 and later).
     const QString relativeOnExt4 = "relative ext4";
     const QStringList anotherExt4{"before ext4 other", "before collide lower/a.txt other/x"};
     row("relative ext4: merged / lower", lower, inLower, relativeOnExt4, none, "merged/a.txt",
