@@ -2,9 +2,9 @@
 
 #include "waiting/HeldWindowLoop.h"
 
-#include <QThread>
+#include <QMetaObject>
 
-#include <memory>
+#include <thread>
 #include <utility>
 
 BackgroundCall::BackgroundCall(QWidget *window, std::function<void()> endProgram)
@@ -13,12 +13,17 @@ BackgroundCall::BackgroundCall(QWidget *window, std::function<void()> endProgram
 void BackgroundCall::run(const std::function<void()> &call) {
     running_ = true;
     HeldWindowLoop loop(window_, endProgram_);
-    std::unique_ptr<QThread> thread(QThread::create([&call] { call(); }));
-    QObject::connect(thread.get(), &QThread::finished, &loop, [&loop] { loop.quit(); });
-    thread->start();
+    // A joined std::thread has ended whole, its thread-local data freed; a
+    // QThread's wait() returns before that, so a program ending right after
+    // a merge could still be tearing the thread down.
+    std::thread thread([&call, &loop] {
+        call();
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
     loop.exec();
     // The call has returned (or a test's stand-in for the end let it go):
     // what is left of the thread ends at once.
-    thread->wait();
+    thread.join();
     running_ = false;
 }
