@@ -378,32 +378,57 @@ def _come_back_to_control(win):
                lambda: _active_window(win.session) == int(win.id), timeout=5)
 
 
+def _box_after_the_answer(win, mount, name, other, dialog):
+    """The user turns to another program while the window waits for the
+    mount with the dialog, which then answers; gives the box that follows."""
+    wait_until("the dialog of the wait", dialog, timeout=5)
+    _click_window(win, other)
+    wait_until(f"{name} to be active", lambda: _active_window(win.session) == int(other),
+               timeout=5)
+    mount.answer()
+    # The dialog goes first: while it is taken away, its role can no longer
+    # be read.
+    wait_until("the dialog of the wait to close", lambda: dialog() is None, timeout=10)
+    return wait_until("the message box", win.message_boxes, timeout=10)[0]
+
+
 def _box_waits_after_a_mount(win, path, screenshots, wm):
     """A drop waits for a mount that is slow to answer while the user turns
-    to another program; it answers that the file does not exist."""
+    to another program; it answers that the file does not exist. Then the
+    merge's checks wait for it, and end with the question."""
     win.session.spawn("active-window", ["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"])
     name, other = "a Qt program", _text_window(win)
     files = os.path.dirname(path("a.txt"))
+    for piece in ("hang.001", "hang.003"):
+        with open(os.path.join(files, piece), "wb") as file:
+            file.write(b"a piece\n")
     mount = HangingMount(files, os.path.join(os.path.dirname(files), "mnt"))
     try:
         _come_back_to_control(win)
         gone = mount.path("hang-gone.bin")
         win.drop(files=[gone])
-        wait_until("the dialog of the wait", win.file_system_wait, timeout=5)
-        _click_window(win, other)
-        wait_until(f"{name} to be active", lambda: _active_window(win.session) == int(other),
-                   timeout=5)
-        mount.answer()
-        # The dialog goes first: while it is taken away, its role can no
-        # longer be read.
-        wait_until("the dialog of the wait to close", lambda: win.file_system_wait() is None,
-                   timeout=10)
-        box = wait_until("the message box", win.message_boxes, timeout=10)[0]
+        box = _box_after_the_answer(win, mount, name, other, win.file_system_wait)
         _expect_box_waits(win, box, name, other,
                           os.path.join(screenshots, f"box_waits_after_a_mount_{wm}.png"))
         win.session.run("xdotool", "windowactivate", win.id, check=False)
         _box_takes_the_keyboard(win, box, f"{gone} does not exist, ignored.",
                                 "after the user activated the window")
+
+        win.drop(files=[mount.path("hang.001"), mount.path("hang.003")])
+        _come_back_to_control(win)
+        mount.hold()
+        win.click("CmdGo")
+        # The merge's checks wait with its progress dialog.
+        box = _box_after_the_answer(win, mount, name, other, win.progress_dialog)
+        _expect_box_waits(win, box, name, other,
+                          os.path.join(screenshots, f"box_waits_after_a_mount_{wm}-question.png"))
+        win.click_at(_point_beside(win, box))
+        question = win.message_box_text()
+        if "hang.002 is missing" not in question:
+            raise E2eFailure(f"the question does not name the missing piece: {question!r}")
+        # Cancel is the default: nothing is merged.
+        _box_takes_the_keyboard(win, box, question, "after the user clicked the window")
+        expect_equal("the output after Cancel", open(path("a.mrg"), "rb").read(), b"kept\n")
     finally:
         mount.end()
     win.click("CmdExit")
