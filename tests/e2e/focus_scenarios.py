@@ -317,10 +317,10 @@ def _feed_when_released(fifo, release, failures):
         failures.append(error)
 
 
-def _merge_fails_meanwhile(win, path, fifo, name, other):
+def _merge_fails_meanwhile(win, path, fifo, name=None, other=None):
     """A merge waits for a FIFO's writer while the user turns to another
-    program, and its output is removed meanwhile: it ends with "Error: Copy
-    File". Gives the box's window id."""
+    program (unless told none), and its output is removed meanwhile: it ends
+    with "Error: Copy File". Gives the box's window id."""
     release = threading.Event()
     failures = []
     writer = threading.Thread(target=_feed_when_released, args=(fifo, release, failures),
@@ -328,9 +328,10 @@ def _merge_fails_meanwhile(win, path, fifo, name, other):
     writer.start()
     win.click("CmdGo")
     wait_until("the progress dialog", win.progress_dialog, timeout=10)
-    _click_window(win, other)
-    wait_until(f"{name} to be active", lambda: _active_window(win.session) == int(other),
-               timeout=5)
+    if other is not None:
+        _click_window(win, other)
+        wait_until(f"{name} to be active", lambda: _active_window(win.session) == int(other),
+                   timeout=5)
     wait_until("the output", lambda: os.path.exists(path("a.mrg")), timeout=5)
     os.remove(path("a.mrg"))
     release.set()
@@ -355,6 +356,10 @@ def _box_waits(win, path, screenshots, wm):
     win.drop(files=[fifo])
     win.click("ChkOverWrite")
     win.click("ExtDefault")
+    # A user who stays with the window gets the box's keyboard at once.
+    box = _merge_fails_meanwhile(win, path, fifo)
+    _box_takes_the_keyboard(win, box, "Error: Copy File",
+                            "after a merge that failed while the window was active")
     # The user comes back from a task switcher, then with a click on the
     # window beside the box.
     for way, come_back in (
