@@ -82,6 +82,38 @@ bool anyOwnWindow(std::uint32_t id, bool shownOnly) {
            });
 }
 
+void sendRequest(std::uint32_t id, std::uint32_t time) {
+    const X11 &x = x11();
+    if (x.connection == nullptr || x.activeWindow == XCB_ATOM_NONE || time == XCB_CURRENT_TIME) {
+        return;
+    }
+    constexpr std::uint32_t kFromApplication = 1;
+    const QWindow *focus = QGuiApplication::focusWindow();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = x.activeWindow;
+    event.data.data32[0] = kFromApplication;
+    event.data.data32[1] = time;
+    // The requester's own active window, when it has one.
+    event.data.data32[2] = focus != nullptr ? static_cast<std::uint32_t>(focus->winId()) : 0;
+    xcb_send_event(x.connection, 0, x.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(x.connection);
+}
+
+void setFocus(QWidget *window, std::uint32_t time) {
+    const X11 &x = x11();
+    if (x.connection == nullptr || time == XCB_CURRENT_TIME) {
+        return;
+    }
+    xcb_set_input_focus(x.connection, XCB_INPUT_FOCUS_PARENT,
+                        static_cast<xcb_window_t>(window->winId()), time);
+    xcb_flush(x.connection);
+}
+
 } // namespace
 
 Holder holder() {
@@ -110,14 +142,16 @@ void request(QWidget *window) {
 }
 
 void takeFocusWithin(QWidget *window) {
-    const X11 &x = x11();
-    const std::uint32_t time = UserInputTime::last();
-    if (x.connection == nullptr || time == XCB_CURRENT_TIME) {
+    setFocus(window, UserInputTime::last());
+}
+
+void handOver(QWidget *window, std::uint32_t madeActiveAt) {
+    if (x11().connection == nullptr) {
         return;
     }
-    xcb_set_input_focus(x.connection, XCB_INPUT_FOCUS_PARENT,
-                        static_cast<xcb_window_t>(window->winId()), time);
-    xcb_flush(x.connection);
+    window->raise();
+    setFocus(window, madeActiveAt);
+    sendRequest(static_cast<std::uint32_t>(window->winId()), madeActiveAt);
 }
 
 void releaseModalHold(QWidget *box) {
@@ -161,26 +195,7 @@ bool usedSinceLastInput(std::uint32_t id) {
 }
 
 void requestById(std::uint32_t id) {
-    const X11 &x = x11();
-    const std::uint32_t time = UserInputTime::last();
-    if (x.connection == nullptr || x.activeWindow == XCB_ATOM_NONE || time == XCB_CURRENT_TIME) {
-        return;
-    }
-    constexpr std::uint32_t kFromApplication = 1;
-    const QWindow *focus = QGuiApplication::focusWindow();
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = x.activeWindow;
-    event.data.data32[0] = kFromApplication;
-    event.data.data32[1] = time;
-    // The requester's own active window, when it has one.
-    event.data.data32[2] = focus != nullptr ? static_cast<std::uint32_t>(focus->winId()) : 0;
-    xcb_send_event(x.connection, 0, x.root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(x.connection);
+    sendRequest(id, UserInputTime::last());
 }
 
 } // namespace WindowActivation

@@ -32,6 +32,11 @@ void request(QWidget *window);
 // unmapping of the box that had it. Also stamped with the last input.
 // Nothing off X11.
 void takeFocusWithin(QWidget *window);
+// Moves the keyboard to `window`, a shown one, from the window of the
+// program that the manager made active at `madeActiveAt` (the server's time
+// of that change): the focus at once, and the manager asked, both stamped
+// with that time. Nothing off X11.
+void handOver(QWidget *window, std::uint32_t madeActiveAt);
 // Tells the manager that a modal box, about to go, holds its owner no
 // longer, so that the owner may take the keyboard meanwhile (a manager
 // hands a window's focus on to the modal box that it has).

@@ -1,6 +1,7 @@
 #include "window/MergeQuestionBox.h"
 
 #include "desktop/FocusReturn.h"
+#include "window/AwayBoxRun.h"
 #include "window/ProgramMessageBox.h"
 
 #include <QGridLayout>
@@ -25,6 +26,12 @@ MergeQuestionBox::MergeQuestionBox(const QString &text, QWidget *parent)
 }
 
 bool MergeQuestionBox::askMergeAnyway() {
-    exec();
+    // The question may follow a wait for the file system that the user
+    // spent in another program.
+    if (AwayBoxRun::wanted()) {
+        AwayBoxRun::exec(*this);
+    } else {
+        exec();
+    }
     return clickedButton() == mergeAnyway_;
 }

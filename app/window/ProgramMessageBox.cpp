@@ -1,6 +1,7 @@
 #include "window/ProgramMessageBox.h"
 
 #include "desktop/FocusReturn.h"
+#include "window/AwayBoxRun.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -21,6 +22,10 @@ ProgramMessageBox::ProgramMessageBox(const QString &text, QWidget *parent)
         grid->addItem(new QSpacerItem(minimumWidthForTitle(), 0, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+}
+
+int ProgramMessageBox::exec() {
+    return AwayBoxRun::wanted() ? AwayBoxRun::exec(*this) : QMessageBox::exec();
 }
 
 void ProgramMessageBox::setDetail(const QString &detail) {

@@ -18,6 +18,9 @@ public:
     // A line or two under the text, as plain text as the text is.
     void setDetail(const QString &detail);
 
+    // Modal, unless the user is in another program (AwayBoxRun).
+    int exec() override;
+
     // The least width that shows the title under common window managers.
     static int minimumWidthForTitle();
 };

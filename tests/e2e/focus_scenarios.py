@@ -2,13 +2,16 @@
 dialog closes, with another program's window on the screen, under each
 window manager that the walks know; and it stays with another program that
 the user turns to just after a box closed, or while a merge runs, whether
-that program stamps its user time (a Qt program) or not (xclock)."""
+that program stamps its user time (a Qt program) or not (xclock). A box
+that a wait ends with while the user is in another program waits there,
+marked, over the window, and takes the keyboard once the user comes back."""
 
 import os
 import threading
 import time
 
 from checks import E2eFailure, expect_equal, wait_until
+from hanging_mount import HangingMount
 from ravelox_window import descendants
 from scenario_start import starts
 
@@ -223,6 +226,220 @@ def _focus_stays(win, path, screenshots, wm):
     expect_equal("exit status after the exit button", win.wait_exit(), 0)
 
 
+def _x_focus(session):
+    out = session.run("xdotool", "getwindowfocus", check=False).strip()
+    return int(out) if out.isdigit() else None
+
+
+def _stacking(session):
+    out = session.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False)
+    return [int(value.strip(), 16) for value in out.partition("#")[2].split(",")
+            if value.strip().startswith("0x")]
+
+
+def _wants_attention(session, window):
+    """_NET_WM_STATE_DEMANDS_ATTENTION, or the urgency hint of WM_HINTS."""
+    state = session.run("xprop", "-id", window, "_NET_WM_STATE", check=False)
+    hints = session.run("xprop", "-id", window, "WM_HINTS", check=False)
+    return "_NET_WM_STATE_DEMANDS_ATTENTION" in state or "urgent" in hints.lower()
+
+
+def _expect_box_waits(win, box, name, other, screenshot):
+    """The other program keeps the active window and the keyboard past the
+    program's watch; the box is on the screen over the window, marked as
+    wanting attention."""
+    after = f"after a box appeared while {name} was active"
+    deadline = time.monotonic() + _STAYS_FOR
+    while time.monotonic() < deadline:
+        active = _active_window(win.session)
+        if active != int(other):
+            raise E2eFailure(f"{after}, the active window became {_shown(active)} (the box is "
+                             f"{int(box, 0):#x}), not {name}'s {int(other):#x}")
+        time.sleep(0.05)
+    focus = _x_focus(win.session)
+    if focus != int(other):
+        raise E2eFailure(f"{after}, the X input focus is on {_shown(focus)}, not {name}'s "
+                         f"{int(other):#x}")
+    out = win.session.run("xwininfo", "-id", box, check=False)
+    if "Map State: IsViewable" not in out:
+        raise E2eFailure(f"{after}, the box is not on the screen: {out.strip()}")
+    if not _wants_attention(win.session, box):
+        raise E2eFailure(f"{after}, the box is not marked as wanting attention: "
+                         f"{win.session.run('xprop', '-id', box, '_NET_WM_STATE', check=False)}")
+    stacking = _stacking(win.session)
+    if int(box, 0) not in stacking or stacking.index(int(box, 0)) < stacking.index(int(win.id)):
+        raise E2eFailure(f"{after}, the box is not over the window: stacking {stacking}")
+    win.session.run("import", "-window", "root", screenshot, timeout=20)
+
+
+def _point_beside(win, box):
+    """A point of the window's client area that the box does not cover, or
+    one on its title bar."""
+    bx, by, bwidth, bheight = win.geometry(box)
+    left, right, top, bottom = win.frame_extents(box) or (0, 0, 0, 0)
+    for control, across, down in (("PathInList", 0.5, 0.9), ("PathInList", 0.1, 0.9),
+                                  ("ExtDefault", 0.5, 0.5), ("CmdUp", 0.5, 0.5)):
+        x, y = win.point(control, across, down)
+        if not (bx - left <= x < bx + bwidth + right and by - top <= y < by + bheight + bottom):
+            return x, y
+    x, y, _, _ = win.geometry()
+    return x + 20, y - win.frame_extents()[2] // 2
+
+
+def _box_takes_the_keyboard(win, box, expect_text, after):
+    """Once the user is back, the box has the keyboard; Return closes it and
+    the window has the keyboard again."""
+    try:
+        wait_until("the box to be active", lambda: _active_window(win.session) == int(box, 0),
+                   timeout=5)
+        wait_until("the box to have the keyboard", lambda: _x_focus(win.session) == int(box, 0),
+                   timeout=5)
+    except E2eFailure as failure:
+        raise E2eFailure(f"{after}: {failure}; the active window is "
+                         f"{_shown(_active_window(win.session))}, the X focus on "
+                         f"{_shown(_x_focus(win.session))}, the box is {int(box, 0):#x}") from None
+    expect_equal(f"the box's text {after}", win.message_box_text(), expect_text)
+    win.keys("Return")
+    wait_until("the box to close", lambda: box not in win.message_boxes(), timeout=5)
+    _expect_back(win, f"{after}, once the box closed")
+
+
+def _feed_when_released(fifo, release, failures):
+    # Opening blocks until the merge opens the FIFO.
+    try:
+        with open(fifo, "wb") as file:
+            file.write(b"fed ")
+            file.flush()
+            if not release.wait(20):
+                failures.append("the walk never let the writer finish")
+            file.write(b"at last\n")
+    except OSError as error:
+        failures.append(error)
+
+
+def _merge_fails_meanwhile(win, path, fifo, name=None, other=None):
+    """A merge waits for a FIFO's writer while the user turns to another
+    program (unless told none), and its output is removed meanwhile: it ends
+    with "Error: Copy File". Gives the box's window id."""
+    release = threading.Event()
+    failures = []
+    writer = threading.Thread(target=_feed_when_released, args=(fifo, release, failures),
+                              daemon=True)
+    writer.start()
+    win.click("CmdGo")
+    wait_until("the progress dialog", win.progress_dialog, timeout=10)
+    if other is not None:
+        _click_window(win, other)
+        wait_until(f"{name} to be active", lambda: _active_window(win.session) == int(other),
+                   timeout=5)
+    wait_until("the output", lambda: os.path.exists(path("a.mrg")), timeout=5)
+    os.remove(path("a.mrg"))
+    release.set()
+    writer.join(5)
+    if failures:
+        raise E2eFailure(f"feeding the FIFO failed: {failures[0]}")
+    return wait_until("the message box", win.message_boxes, timeout=10)[0]
+
+
+def _text_window(win):
+    win.session.spawn("text_window", [win.text_window, "--at", "780,600", "--lifetime", "80"])
+    return wait_until("the window of a Qt program", lambda: win.session.run(
+        "xdotool", "search", "--onlyvisible", "--name", "^another program$",
+        check=False).split(), timeout=10)[0]
+
+
+def _box_waits(win, path, screenshots, wm):
+    win.session.spawn("active-window", ["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"])
+    name, other = "a Qt program", _text_window(win)
+    fifo = path("slow.fifo")
+    os.mkfifo(fifo)
+    win.drop(files=[fifo])
+    win.click("ChkOverWrite")
+    win.click("ExtDefault")
+    # A user who stays with the window gets the box's keyboard at once.
+    box = _merge_fails_meanwhile(win, path, fifo)
+    _box_takes_the_keyboard(win, box, "Error: Copy File",
+                            "after a merge that failed while the window was active")
+    # The user comes back from a task switcher, then with a click on the
+    # window beside the box.
+    for way, come_back in (
+            ("activated", lambda box: win.session.run("xdotool", "windowactivate", win.id,
+                                                       check=False)),
+            ("clicked", lambda box: win.click_at(_point_beside(win, box)))):
+        box = _merge_fails_meanwhile(win, path, fifo, name, other)
+        _expect_box_waits(win, box, name, other,
+                          os.path.join(screenshots, f"box_waits_{wm}-{way}.png"))
+        come_back(box)
+        _box_takes_the_keyboard(win, box, "Error: Copy File",
+                                f"after the user {way} the window")
+        _come_back_to_control(win)
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
+def _come_back_to_control(win):
+    win.click("ExtDefault")
+    wait_until("the program's window to be active",
+               lambda: _active_window(win.session) == int(win.id), timeout=5)
+
+
+def _box_after_the_answer(win, mount, name, other, dialog):
+    """The user turns to another program while the window waits for the
+    mount with the dialog, which then answers; gives the box that follows."""
+    wait_until("the dialog of the wait", dialog, timeout=5)
+    _click_window(win, other)
+    wait_until(f"{name} to be active", lambda: _active_window(win.session) == int(other),
+               timeout=5)
+    mount.answer()
+    # The dialog goes first: while it is taken away, its role can no longer
+    # be read.
+    wait_until("the dialog of the wait to close", lambda: dialog() is None, timeout=10)
+    return wait_until("the message box", win.message_boxes, timeout=10)[0]
+
+
+def _box_waits_after_a_mount(win, path, screenshots, wm):
+    """A drop waits for a mount that is slow to answer while the user turns
+    to another program; it answers that the file does not exist. Then the
+    merge's checks wait for it, and end with the question."""
+    win.session.spawn("active-window", ["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"])
+    name, other = "a Qt program", _text_window(win)
+    files = os.path.dirname(path("a.txt"))
+    for piece in ("hang.001", "hang.003"):
+        with open(os.path.join(files, piece), "wb") as file:
+            file.write(b"a piece\n")
+    mount = HangingMount(files, os.path.join(os.path.dirname(files), "mnt"))
+    try:
+        _come_back_to_control(win)
+        gone = mount.path("hang-gone.bin")
+        win.drop(files=[gone])
+        box = _box_after_the_answer(win, mount, name, other, win.file_system_wait)
+        _expect_box_waits(win, box, name, other,
+                          os.path.join(screenshots, f"box_waits_after_a_mount_{wm}.png"))
+        win.session.run("xdotool", "windowactivate", win.id, check=False)
+        _box_takes_the_keyboard(win, box, f"{gone} does not exist, ignored.",
+                                "after the user activated the window")
+
+        win.drop(files=[mount.path("hang.001"), mount.path("hang.003")])
+        _come_back_to_control(win)
+        mount.hold()
+        win.click("CmdGo")
+        # The merge's checks wait with its progress dialog.
+        box = _box_after_the_answer(win, mount, name, other, win.progress_dialog)
+        _expect_box_waits(win, box, name, other,
+                          os.path.join(screenshots, f"box_waits_after_a_mount_{wm}-question.png"))
+        win.click_at(_point_beside(win, box))
+        question = win.message_box_text()
+        if "hang.002 is missing" not in question:
+            raise E2eFailure(f"the question does not name the missing piece: {question!r}")
+        # Cancel is the default: nothing is merged.
+        _box_takes_the_keyboard(win, box, question, "after the user clicked the window")
+        expect_equal("the output after Cancel", open(path("a.mrg"), "rb").read(), b"kept\n")
+    finally:
+        mount.end()
+    win.click("CmdExit")
+    expect_equal("exit status after the exit button", win.wait_exit(), 0)
+
+
 def _under(wm, walk_for):
     @starts(arguments=_arguments, window_manager=wm,
             tools=("xclock",) if walk_for is _focus_stays else ())
@@ -235,4 +452,9 @@ _WINDOW_MANAGERS = ("openbox", "xfwm4")
 SCENARIOS = {
     **{f"focus_return_{wm}": _under(wm, _focus_comes_back) for wm in _WINDOW_MANAGERS},
     **{f"focus_stays_{wm}": _under(wm, _focus_stays) for wm in _WINDOW_MANAGERS},
+    **{f"box_waits_{wm}": _under(wm, _box_waits) for wm in _WINDOW_MANAGERS},
+    **{f"box_waits_after_a_mount_{wm}": _under(wm, _box_waits_after_a_mount)
+       for wm in _WINDOW_MANAGERS},
 }
+# The walks that mount a FUSE file system.
+FUSE_FOCUS_SCENARIOS = {f"box_waits_after_a_mount_{wm}" for wm in _WINDOW_MANAGERS}

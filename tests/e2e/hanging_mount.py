@@ -53,6 +53,13 @@ class HangingMount:
         with open(os.path.join(self.source, ".answer"), "wb"):
             pass
 
+    def hold(self):
+        """From now on the mount stops answering again."""
+        try:
+            os.remove(os.path.join(self.source, ".answer"))
+        except FileNotFoundError:
+            pass
+
     def end(self):
         """Kills the server, which fails every question still waiting on the
         mount (a question that the server has taken waits uninterruptibly

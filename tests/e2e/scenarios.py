@@ -10,7 +10,7 @@ from clipboard_scenarios import SCENARIOS as CLIPBOARD_SCENARIOS
 from command_line_scenarios import SCENARIOS as COMMAND_LINE_SCENARIOS
 from coming_in_scenarios import SCENARIOS as COMING_IN_SCENARIOS
 from dead_mount_scenarios import SCENARIOS as DEAD_MOUNT_SCENARIOS
-from focus_scenarios import SCENARIOS as FOCUS_SCENARIOS
+from focus_scenarios import FUSE_FOCUS_SCENARIOS, SCENARIOS as FOCUS_SCENARIOS
 from expected_merge import expected_merge
 from keyboard_scenarios import SCENARIOS as KEYBOARD_SCENARIOS
 from long_merge_scenarios import SCENARIOS as LONG_MERGE_SCENARIOS
@@ -365,7 +365,7 @@ def accessibility(win, path, screenshots):
 
 # Scenarios that mount a FUSE file system (as root); without one they skip.
 FUSE_SCENARIOS = {*COMING_IN_SCENARIOS, "end_with_a_dead_mount", "terminate_after_a_cancel",
-                  "dead_mount_output"}
+                  "dead_mount_output", *FUSE_FOCUS_SCENARIOS}
 
 # Scenarios that read the AT-SPI tree, on a session bus of their own: the
 # main window's, or the texts of message boxes.
