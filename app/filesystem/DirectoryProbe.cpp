@@ -129,6 +129,28 @@ DirectoryTest DirectoryProbe::directoryTest(const QByteArray &path) {
     }
 }
 
+DirectoryProbe::Listed DirectoryProbe::listedTest(QByteArrayView path,
+                                                  DirectoryTest &answer) const {
+    const auto *last = static_cast<const char *>(
+        ::memrchr(path.data(), '/', static_cast<std::size_t>(path.size())));
+    const qsizetype slash = last == nullptr ? -1 : last - path.data();
+    if (!listed_ || slash < 0 || slash == path.size() - 1 ||
+        (slash == 0 ? QByteArrayView("/") : path.first(slash)) != folder_) {
+        return Listed::Elsewhere;
+    }
+    switch (typeOf(path.sliced(slash + 1))) {
+    case DT_DIR:
+        answer = DirectoryTest::Directory;
+        return Listed::Answered;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return Listed::Unlisted;
+    default:
+        answer = DirectoryTest::NotADirectory;
+        return Listed::Answered;
+    }
+}
+
 void DirectoryProbe::expect(std::span<const std::u16string> paths) {
     forget();
     // The rows as directoryTest() will meet them: by the text before the last
