@@ -196,15 +196,18 @@ std::optional<QByteArrayView> localPath(QByteArrayView uri, QStringView localHos
         return std::nullopt;
     }
     QByteArrayView rest = uri.sliced(5);
-    if (rest.startsWith("//")) {
+    // memchr and plain compares: Qt's searches cost a drop of thousands of
+    // URIs more than the decoding of their paths.
+    if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/') {
         rest = rest.sliced(2);
-        const qsizetype slash = rest.indexOf('/');
-        if (slash < 0 || !isLocalHost(rest.first(slash), localHostName)) {
+        const auto *slash = static_cast<const char *>(
+            std::memchr(rest.data(), '/', static_cast<std::size_t>(rest.size())));
+        if (slash == nullptr || !isLocalHost(rest.first(slash - rest.data()), localHostName)) {
             return std::nullopt;
         }
-        rest = rest.sliced(slash);
+        rest = rest.sliced(slash - rest.data());
     }
-    if (!rest.startsWith('/')) {
+    if (rest.isEmpty() || rest[0] != '/') {
         return std::nullopt;
     }
     return rest;
@@ -235,10 +238,11 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
     }
     qsizetype start = 0;
     while (start < uriListBytes.size()) {
-        qsizetype end = uriListBytes.indexOf('\n', start);
-        if (end < 0) {
-            end = uriListBytes.size();
-        }
+        const auto *newline = static_cast<const char *>(
+            std::memchr(uriListBytes.data() + start, '\n',
+                        static_cast<std::size_t>(uriListBytes.size() - start)));
+        const qsizetype end =
+            newline == nullptr ? uriListBytes.size() : newline - uriListBytes.data();
         const QByteArrayView line = trimmed(uriListBytes.sliced(start, end - start));
         start = end + 1;
         if (line.isEmpty() || line.front() == '#') {
