@@ -4,15 +4,10 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <optional>
-#include <sched.h>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -231,19 +226,24 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
     return localFilePaths(uriListBytes, localHostName, notLocalFiles);
 }
 
-namespace {
-
-// The local file paths of whole lines, in order, and the URIs skipped.
-void readLines(QByteArrayView lines, QStringView localHostName, std::vector<std::u16string> &paths,
-               std::vector<std::u16string> &notLocalFiles) {
+std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
+                                                    QStringView localHostName,
+                                                    std::vector<std::u16string> &notLocalFiles) {
+    std::vector<std::u16string> paths;
     QByteArray bytes;
     std::u16string text;
+    // Some sources end the data with the NUL of a C string.
+    if (uriListBytes.endsWith('\0')) {
+        uriListBytes.chop(1);
+    }
     qsizetype start = 0;
-    while (start < lines.size()) {
-        const auto *newline = static_cast<const char *>(std::memchr(
-            lines.data() + start, '\n', static_cast<std::size_t>(lines.size() - start)));
-        const qsizetype end = newline == nullptr ? lines.size() : newline - lines.data();
-        const QByteArrayView line = trimmed(lines.sliced(start, end - start));
+    while (start < uriListBytes.size()) {
+        const auto *newline = static_cast<const char *>(
+            std::memchr(uriListBytes.data() + start, '\n',
+                        static_cast<std::size_t>(uriListBytes.size() - start)));
+        const qsizetype end =
+            newline == nullptr ? uriListBytes.size() : newline - uriListBytes.data();
+        const QByteArrayView line = trimmed(uriListBytes.sliced(start, end - start));
         start = end + 1;
         if (line.isEmpty() || line.front() == '#') {
             continue;
@@ -251,93 +251,20 @@ void readLines(QByteArrayView lines, QStringView localHostName, std::vector<std:
         const auto path = localPath(line, localHostName);
         // A path that no file can have is skipped before it is decoded: an
         // escape gives one byte of three.
-        if (path && path->size() <= 3 * UriList::kLongestPath && decodeAsciiPath(*path, text) &&
-            text.size() <= static_cast<std::size_t>(UriList::kLongestPath)) {
+        if (path && path->size() <= 3 * kLongestPath && decodeAsciiPath(*path, text) &&
+            text.size() <= static_cast<std::size_t>(kLongestPath)) {
             paths.push_back(std::move(text));
             continue;
         }
         bool ascii = false;
-        if (!path || path->size() > 3 * UriList::kLongestPath ||
-            !percentDecode(*path, bytes, ascii) || bytes.size() > UriList::kLongestPath) {
+        if (!path || path->size() > 3 * kLongestPath || !percentDecode(*path, bytes, ascii) ||
+            bytes.size() > kLongestPath) {
             notLocalFiles.push_back(QString::fromUtf8(line).toStdU16String());
             continue;
         }
         // ASCII is its own UTF-16, a unit per byte.
         paths.push_back(ascii ? std::u16string(bytes.cbegin(), bytes.cend())
                               : PathCodec::decodeToUtf16(bytes));
-    }
-}
-
-// The lines from one in parts of about equal size, each ending after a line
-// end (the last at the data's end).
-std::vector<QByteArrayView> partsOf(QByteArrayView data, int count) {
-    std::vector<QByteArrayView> parts;
-    qsizetype start = 0;
-    for (int k = 1; k < count && start < data.size(); ++k) {
-        const qsizetype aim = std::max(start, data.size() * k / count);
-        const auto *newline = static_cast<const char *>(
-            std::memchr(data.data() + aim, '\n', static_cast<std::size_t>(data.size() - aim)));
-        if (newline == nullptr) {
-            break;
-        }
-        const qsizetype end = newline - data.data() + 1;
-        parts.push_back(data.sliced(start, end - start));
-        start = end;
-    }
-    parts.push_back(data.sliced(start));
-    return parts;
-}
-
-} // namespace
-
-std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
-                                                    QStringView localHostName,
-                                                    std::vector<std::u16string> &notLocalFiles) {
-    // Some sources end the data with the NUL of a C string.
-    if (uriListBytes.endsWith('\0')) {
-        uriListBytes.chop(1);
-    }
-    cpu_set_t cores;
-    const int free = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    const std::vector<QByteArrayView> parts = partsOf(
-        uriListBytes,
-        static_cast<int>(std::clamp<qsizetype>(
-            std::min<qsizetype>(free, uriListBytes.size() / kBytesPerPart), 1, kMostParts)));
-    std::vector<std::vector<std::u16string>> partPaths(parts.size());
-    std::vector<std::vector<std::u16string>> partSkipped(parts.size());
-    std::vector<std::thread> readers;
-    // Room made first: a thread once started is joined, whatever follows.
-    readers.reserve(parts.size() - 1);
-    auto read = [&](std::size_t k) {
-        readLines(parts[k], localHostName, partPaths[k], partSkipped[k]);
-    };
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        try {
-            readers.emplace_back(read, k);
-        } catch (const std::system_error &) {
-            read(k);
-        }
-    }
-    read(0);
-    for (std::thread &reader : readers) {
-        reader.join();
-    }
-    if (parts.size() == 1) {
-        notLocalFiles.insert(notLocalFiles.end(), std::make_move_iterator(partSkipped[0].begin()),
-                             std::make_move_iterator(partSkipped[0].end()));
-        return std::move(partPaths[0]);
-    }
-    std::size_t count = 0;
-    for (const auto &part : partPaths) {
-        count += part.size();
-    }
-    std::vector<std::u16string> paths;
-    paths.reserve(count);
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        paths.insert(paths.end(), std::make_move_iterator(partPaths[k].begin()),
-                     std::make_move_iterator(partPaths[k].end()));
-        notLocalFiles.insert(notLocalFiles.end(), std::make_move_iterator(partSkipped[k].begin()),
-                             std::make_move_iterator(partSkipped[k].end()));
     }
     return paths;
 }

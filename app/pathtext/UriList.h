@@ -16,11 +16,6 @@ public:
     static inline const QString kMimeType = QStringLiteral("text/uri-list");
     // The longest path the system takes, in bytes (PATH_MAX less its NUL).
     static constexpr qsizetype kLongestPath = 4095;
-    // A long list is read in parts side by side, one part for every so many
-    // of its bytes (about 3000 URIs of a drop), up to the most: a drop of
-    // 32767 files took 2.5 ms on one thread.
-    static constexpr qsizetype kBytesPerPart = 256 * 1024;
-    static constexpr int kMostParts = 8;
 
     // The paths of the list's local file URIs, in list order, each decoded by
     // PathCodec from its percent-decoded bytes. Lines end in CR LF or LF;

@@ -97,41 +97,6 @@ private slots:
                                                        std::u16string(u"file:///w/c\0d", 13)}));
     }
 
-    // A long list is read in parts side by side: the paths and the skipped
-    // entries keep list order across the parts' seams, the data's last line
-    // included, with or without its line end.
-    void longListKeepsItsOrder_data() {
-        QTest::addColumn<QByteArray>("end");
-        QTest::newRow("last line ended") << QByteArray("\r\n");
-        QTest::newRow("last line open") << QByteArray();
-    }
-    void longListKeepsItsOrder() {
-        QFETCH(QByteArray, end);
-        QByteArray list;
-        std::vector<std::u16string> expectedPaths;
-        std::vector<std::u16string> expectedSkipped;
-        for (int i = 0; list.size() < UriList::kBytesPerPart * 5; ++i) {
-            const QByteArray number = QByteArray::number(i);
-            if (i % 97 == 0) {
-                list += "http://example.org/" + number;
-                expectedSkipped.push_back(
-                    QString::fromLatin1("http://example.org/" + number).toStdU16String());
-            } else if (i % 89 == 0) {
-                list += "# comment " + number;
-            } else {
-                list += "file:///w/folder/a%20file%20" + number;
-                expectedPaths.push_back(
-                    QString::fromLatin1("/w/folder/a file " + number).toStdU16String());
-            }
-            list += "\r\n";
-        }
-        list += "file:///w/last" + end;
-        expectedPaths.push_back(u"/w/last");
-        std::vector<std::u16string> skipped;
-        QCOMPARE(UriList::localFilePaths(list, kHost, skipped), expectedPaths);
-        QCOMPARE(skipped, expectedSkipped);
-    }
-
     // The plain bytes of a path are taken several at a time: a byte that
     // needs more than a copy counts wherever it lies among them.
     void specialByteAtEveryPlace_data() {
