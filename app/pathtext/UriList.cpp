@@ -128,17 +128,24 @@ bool decodeAsciiPath(QByteArrayView path, std::u16string &text) {
     const char *in = path.data();
     const char *const end = in + path.size();
     while (in != end) {
-        if (end - in >= 16) {
+        // The last bytes of a path without escapes so far, where units and
+        // bytes still lie at the same places, are taken as the last sixteen,
+        // some of them written again as they were.
+        const bool lastBlock =
+            end - in < 16 && path.size() >= 16 && out - text.data() == in - path.data();
+        const char *const block = lastBlock ? end - 16 : in;
+        if (end - block >= 16) {
             SixteenBytes bytes;
-            std::memcpy(&bytes, in, sizeof bytes);
+            std::memcpy(&bytes, block, sizeof bytes);
             const auto special = (bytes < 0x20) | (bytes >= 0x7F) | (bytes == '%') | (bytes == '#');
             std::uint64_t halves[2];
             std::memcpy(halves, &special, sizeof halves);
             if ((halves[0] | halves[1]) == 0) {
                 // Decoding never lengthens: out is never ahead of in.
                 const SixteenUnits units = __builtin_convertvector(bytes, SixteenUnits);
+                out -= in - block;
                 std::memcpy(out, &units, sizeof units);
-                in += 16;
+                in = block + 16;
                 out += 16;
                 continue;
             }
