@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -70,6 +71,29 @@ DirectoryTest statTest(const QByteArray &path) {
     }
 }
 
+// Whether units holds a slash, four units at a time: expect() looks at the
+// name of every path of a drop. A lane of x is zero only where the unit is
+// a slash, and the test marks some lane exactly when one is zero.
+bool holdsSlash(const char16_t *units, std::size_t count) {
+    constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+    constexpr std::uint64_t kHighBits = 0x8000800080008000ULL;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, units + i, sizeof four);
+        const std::uint64_t x = four ^ (kLanes * u'/');
+        if (((x - kLanes) & ~x & kHighBits) != 0) {
+            return true;
+        }
+    }
+    for (; i < count; ++i) {
+        if (units[i] == u'/') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t hashOf(QByteArrayView name) {
     return std::hash<std::string_view>()(
         std::string_view(name.data(), static_cast<std::size_t>(name.size())));
@@ -105,6 +129,28 @@ DirectoryTest DirectoryProbe::directoryTest(const QByteArray &path) {
     }
 }
 
+DirectoryProbe::Listed DirectoryProbe::listedTest(QByteArrayView path,
+                                                  DirectoryTest &answer) const {
+    const auto *last = static_cast<const char *>(
+        ::memrchr(path.data(), '/', static_cast<std::size_t>(path.size())));
+    const qsizetype slash = last == nullptr ? -1 : last - path.data();
+    if (!listed_ || slash < 0 || slash == path.size() - 1 ||
+        (slash == 0 ? QByteArrayView("/") : path.first(slash)) != folder_) {
+        return Listed::Elsewhere;
+    }
+    switch (typeOf(path.sliced(slash + 1))) {
+    case DT_DIR:
+        answer = DirectoryTest::Directory;
+        return Listed::Answered;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return Listed::Unlisted;
+    default:
+        answer = DirectoryTest::NotADirectory;
+        return Listed::Answered;
+    }
+}
+
 void DirectoryProbe::expect(std::span<const std::u16string> paths) {
     forget();
     // The rows as directoryTest() will meet them: by the text before the last
@@ -119,7 +165,7 @@ void DirectoryProbe::expect(std::span<const std::u16string> paths) {
         // which a drop of thousands of paths in one folder shows.
         if (!expected_.empty() && view.size() > at + 1 && view[at] == u'/' &&
             std::memcmp(view.data(), before.data(), at * sizeof(char16_t)) == 0 &&
-            view.find(u'/', at + 1) == std::u16string_view::npos) {
+            !holdsSlash(view.data() + at + 1, view.size() - at - 1)) {
             ++expected_.back().paths;
             continue;
         }

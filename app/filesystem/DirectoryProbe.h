@@ -34,6 +34,14 @@ public:
     // and what it was told to expect.
     void forget();
     bool holdsListing() const { return listed_; }
+
+    // What the listing held says of a path without calling the system, from
+    // any thread as long as nothing changes the probe: Answered (answer set),
+    // Unlisted for a path of the listed folder that costs a stat of its own
+    // in directoryTest (a link, an entry of unknown type, a name the listing
+    // lacks), Elsewhere for any other path or with no listing held.
+    enum class Listed { Answered, Unlisted, Elsewhere };
+    Listed listedTest(QByteArrayView path, DirectoryTest &answer) const;
     // The entries of the listing held, "." and ".." among them.
     std::size_t listedEntries() const { return listed_ ? listedEntries_ : 0; }
 

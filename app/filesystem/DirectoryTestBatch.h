@@ -30,7 +30,18 @@ public:
     // The first `count` answers, once the worker has given them.
     std::vector<DirectoryTest> answers(std::size_t count) const;
 
+    // Once the probe has read a folder, the paths after it that the listing
+    // answers are looked up side by side, a thread for every so many of
+    // them, up to the most: 32767 lookups on one thread cost a drop 2-3 ms.
+    static constexpr std::size_t kPathsPerLookupThread = 2048;
+    static constexpr int kMostLookupThreads = 8;
+
 private:
+    const char *bytesOf(std::size_t index) const;
+    // The listing's answers for the paths from `from` on, up to the first of
+    // another folder, which the worker then asks one by one as before.
+    void answerAhead(std::size_t from);
+
     // Room for the bytes of this many units (three bytes a unit at most) and
     // their NUL at the end of the current block, which starts a new one if
     // need be.
@@ -50,4 +61,8 @@ private:
     std::atomic<std::size_t> handedOver_{0};
     std::vector<DirectoryTest> answers_;
     DirectoryProbe probe_;
+    // Answers found ahead, each DirectoryTest + 1 (0: none), for the paths
+    // before aheadEnd_.
+    std::vector<unsigned char> ahead_;
+    std::size_t aheadEnd_ = 0;
 };

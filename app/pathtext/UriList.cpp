@@ -113,6 +113,67 @@ bool percentDecode(QByteArrayView path, QByteArray &bytes, bool &ascii) {
     return true;
 }
 
+// Sixteen bytes, and the same widened to UTF-16 units: vectors that the
+// compiler keeps in SIMD registers on every target.
+using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+using SixteenUnits = char16_t __attribute__((vector_size(32)));
+
+// The common case in one pass: a path whose bytes, escapes decoded, are all
+// ASCII is written straight into text, a unit per byte, which is its UTF-16;
+// sixteen plain bytes at a time are checked and widened at once. False for
+// any other path, which percentDecode then decodes or refuses.
+bool decodeAsciiPath(QByteArrayView path, std::u16string &text) {
+    text.resize(static_cast<std::size_t>(path.size()));
+    char16_t *out = text.data();
+    const char *in = path.data();
+    const char *const end = in + path.size();
+    while (in != end) {
+        // The last bytes of a path without escapes so far, where units and
+        // bytes still lie at the same places, are taken as the last sixteen,
+        // some of them written again as they were.
+        const bool lastBlock =
+            end - in < 16 && path.size() >= 16 && out - text.data() == in - path.data();
+        const char *const block = lastBlock ? end - 16 : in;
+        if (end - block >= 16) {
+            SixteenBytes bytes;
+            std::memcpy(&bytes, block, sizeof bytes);
+            const auto special = (bytes < 0x20) | (bytes >= 0x7F) | (bytes == '%') | (bytes == '#');
+            std::uint64_t halves[2];
+            std::memcpy(halves, &special, sizeof halves);
+            if ((halves[0] | halves[1]) == 0) {
+                // Decoding never lengthens: out is never ahead of in.
+                const SixteenUnits units = __builtin_convertvector(bytes, SixteenUnits);
+                out -= in - block;
+                std::memcpy(out, &units, sizeof units);
+                in = block + 16;
+                out += 16;
+                continue;
+            }
+        }
+        auto byte = static_cast<unsigned char>(*in++);
+        if (byte == '%') {
+            if (end - in < 2) {
+                return false;
+            }
+            const int high = hexValue(in[0]);
+            const int low = hexValue(in[1]);
+            if (high < 0 || low < 0) {
+                return false;
+            }
+            byte = static_cast<unsigned char>(high * 16 + low);
+            if (byte == '/' || byte == '\0' || byte >= 0x80) {
+                return false;
+            }
+            in += 2;
+        } else if (byte < 0x20 || byte >= 0x7F || byte == '#') {
+            return false;
+        }
+        *out++ = byte;
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return true;
+}
+
 bool isLocalHost(QByteArrayView host, QStringView localHostName) {
     if (host.isEmpty() || host.compare("localhost", Qt::CaseInsensitive) == 0) {
         return true;
@@ -142,15 +203,18 @@ std::optional<QByteArrayView> localPath(QByteArrayView uri, QStringView localHos
         return std::nullopt;
     }
     QByteArrayView rest = uri.sliced(5);
-    if (rest.startsWith("//")) {
+    // memchr and plain compares: Qt's searches cost a drop of thousands of
+    // URIs more than the decoding of their paths.
+    if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/') {
         rest = rest.sliced(2);
-        const qsizetype slash = rest.indexOf('/');
-        if (slash < 0 || !isLocalHost(rest.first(slash), localHostName)) {
+        const auto *slash = static_cast<const char *>(
+            std::memchr(rest.data(), '/', static_cast<std::size_t>(rest.size())));
+        if (slash == nullptr || !isLocalHost(rest.first(slash - rest.data()), localHostName)) {
             return std::nullopt;
         }
-        rest = rest.sliced(slash);
+        rest = rest.sliced(slash - rest.data());
     }
-    if (!rest.startsWith('/')) {
+    if (rest.isEmpty() || rest[0] != '/') {
         return std::nullopt;
     }
     return rest;
@@ -174,16 +238,18 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
                                                     std::vector<std::u16string> &notLocalFiles) {
     std::vector<std::u16string> paths;
     QByteArray bytes;
+    std::u16string text;
     // Some sources end the data with the NUL of a C string.
     if (uriListBytes.endsWith('\0')) {
         uriListBytes.chop(1);
     }
     qsizetype start = 0;
     while (start < uriListBytes.size()) {
-        qsizetype end = uriListBytes.indexOf('\n', start);
-        if (end < 0) {
-            end = uriListBytes.size();
-        }
+        const auto *newline = static_cast<const char *>(
+            std::memchr(uriListBytes.data() + start, '\n',
+                        static_cast<std::size_t>(uriListBytes.size() - start)));
+        const qsizetype end =
+            newline == nullptr ? uriListBytes.size() : newline - uriListBytes.data();
         const QByteArrayView line = trimmed(uriListBytes.sliced(start, end - start));
         start = end + 1;
         if (line.isEmpty() || line.front() == '#') {
@@ -192,6 +258,11 @@ std::vector<std::u16string> UriList::localFilePaths(QByteArrayView uriListBytes,
         const auto path = localPath(line, localHostName);
         // A path that no file can have is skipped before it is decoded: an
         // escape gives one byte of three.
+        if (path && path->size() <= 3 * kLongestPath && decodeAsciiPath(*path, text) &&
+            text.size() <= static_cast<std::size_t>(kLongestPath)) {
+            paths.push_back(std::move(text));
+            continue;
+        }
         bool ascii = false;
         if (!path || path->size() > 3 * kLongestPath || !percentDecode(*path, bytes, ascii) ||
             bytes.size() > kLongestPath) {

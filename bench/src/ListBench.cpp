@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double kCommandGoal = 0.030;
-constexpr double kDropGoal = 0.025;
+constexpr double kDropGoal = 0.015;
 constexpr double kSmallDropGoal = 0.001;
 
 QByteArray uriListOf(const std::vector<std::u16string> &paths) {

@@ -299,6 +299,26 @@ private slots:
         QCOMPARE(probe.holdsListing(), read);
     }
 
+    // Paths in folders below a folder are no part of its row, wherever the
+    // slash lies in the name: counted in, they would have the folder read
+    // for a path that does not pay for it.
+    void pathsBelowAFolderLeaveItsRow() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path());
+        const QByteArray first = base + "/file.txt";
+        QFile file(QFile::decodeName(first));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QList<QByteArray> paths{first};
+        for (int i = 0; paths.size() < DirectoryProbe::kPathsWorthAListing * 2; ++i) {
+            paths << base + "/" + QByteArray(i % 9, 's') + "/" + QByteArray(i % 5, 'n');
+        }
+        DirectoryProbe probe;
+        probe.expect(texts(paths));
+        QCOMPARE(probe.directoryTest(first), DirectoryTest::NotADirectory);
+        QVERIFY(!probe.holdsListing());
+    }
+
     // A large ext4 folder is read in ranges side by side: every entry comes
     // once, none is lost at the seams.
     void largeFolderListsEachEntryOnce() {

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +71,55 @@ private slots:
         for (std::size_t i = 0; i < answers.size(); ++i) {
             const QString path = QString::fromStdU16String(texts[first + i]);
             QCOMPARE(batch.path(i), path);
+            QVERIFY2(answers[i] == statSays(path), qPrintable(path));
+        }
+    }
+
+    // Once a folder is read, the paths after it are looked up side by side:
+    // links, missing names and a path of another folder in the middle, with
+    // the folder's paths after it, still get what stat says.
+    void folderLookedUpSideBySide() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString other = dir.filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkdir(other));
+        const int perRow = static_cast<int>(DirectoryTestBatch::kPathsPerLookupThread) * 3;
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < perRow * 2; ++i) {
+            const QString path = dir.filePath(QStringLiteral("entry %1").arg(i));
+            const QByteArray bytes = QFile::encodeName(path);
+            switch (i % 5) {
+            case 0: {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                break;
+            }
+            case 1:
+                QVERIFY(QDir().mkdir(path));
+                break;
+            case 2:
+                QCOMPARE(::symlink(QFile::encodeName(other).constData(), bytes.constData()), 0);
+                break;
+            case 3:
+                QCOMPARE(::symlink("nothing there", bytes.constData()), 0);
+                break;
+            default:
+                break; // a name the folder lacks
+            }
+            if (i == perRow) {
+                texts.push_back(QDir(other).filePath(QStringLiteral("x")).toStdU16String());
+            }
+            texts.push_back(path.toStdU16String());
+        }
+
+        DirectoryTestBatch batch(texts, 0);
+        batch.handOver();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch.ask(i);
+        }
+        const std::vector<DirectoryTest> answers = batch.answers(batch.size());
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            const QString path = QString::fromStdU16String(texts[i]);
             QVERIFY2(answers[i] == statSays(path), qPrintable(path));
         }
     }

@@ -117,7 +117,8 @@ private slots:
             {"escaped slash", "%2F", QString()},
         };
         for (const auto &kind : kinds) {
-            for (int before = 0; before <= 17; ++before) {
+            // Every place in two blocks of sixteen.
+            for (int before = 0; before <= 33; ++before) {
                 const QByteArray head = "/" + QByteArray(before, 'a');
                 const QByteArray tail(9, 'b');
                 const QStringList expected =

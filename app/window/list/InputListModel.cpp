@@ -46,11 +46,11 @@ void InputListModel::setHeader(const QString &header) {
     emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
+// No headerDataChanged: the tool tip and the description are read when
+// shown, and the signal has the tree view lay out every row again (32767
+// after a drop, once for the count and once for the sizes).
 void InputListModel::setHeaderSummary(const QString &summary) {
-    if (summary != headerSummary_) {
-        headerSummary_ = summary;
-        emit headerDataChanged(Qt::Horizontal, 0, 0);
-    }
+    headerSummary_ = summary;
 }
 
 void InputListModel::append(std::u16string text) {
