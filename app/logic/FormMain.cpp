@@ -348,7 +348,7 @@ std::vector<std::u16string> FormMain::FindingsBeforeMerge(
         findings.push_back(std::move(*wholeFiles));
     }
     SetFindings::Listings listings;
-    for (const std::u16string &folder : SetFindings::foldersToList(inputs)) {
+    for (const std::u16string &folder : SetFindings::foldersThatMayAsk(inputs)) {
         listings.emplace(folder, platform_.folderEntries(folder));
     }
     for (SetFinding &finding : SetFindings::find(inputs, sizes, listings)) {
