@@ -7,6 +7,7 @@
 #include "logic/PieceSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -162,6 +163,12 @@ void FindOrder(const std::vector<Listed> &inListOrder, std::vector<SetFinding> &
     }
 }
 
+// memcmp, not ==: char16_t's traits compare unit by unit, which the long
+// folder paths of tens of thousands of pieces show.
+bool Same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // A listed piece as views of its path.
 struct ListedPiece {
     std::u16string_view folder;
@@ -213,31 +220,44 @@ std::vector<std::u16string> foldersToList(const std::vector<std::u16string> &pat
 // a listing only splits such a group's sets further: a folder none of whose
 // groups holds two listed pieces has no set that could ask.
 std::vector<std::u16string> foldersThatMayAsk(const std::vector<std::u16string> &paths) {
-    std::vector<std::u16string> folders;
-    std::map<std::tuple<std::u16string_view, std::u16string_view, std::u16string_view>, bool>
-        groups;
+    // Each folder in the order of foldersToList, and whether it may ask.
+    std::vector<std::pair<std::u16string_view, bool>> folders;
+    using GroupKey = std::tuple<std::u16string_view, std::u16string_view, std::u16string_view>;
+    std::map<GroupKey, std::size_t> groups;
+    GroupKey lastKey;
+    std::size_t lastFolder = 0;
     for (const std::u16string &path : paths) {
         const std::optional<ListedPiece> listed = ListedPieceOf(path);
         if (!listed) {
             continue;
         }
-        const auto [group, added] =
-            groups.try_emplace({listed->folder, listed->piece.prefix, listed->piece.suffix}, false);
-        if (!added && !group->second) {
-            group->second = true;
-            if (std::find(folders.begin(), folders.end(), listed->folder) == folders.end()) {
-                folders.emplace_back(listed->folder);
-            }
+        const GroupKey key{listed->folder, listed->piece.prefix, listed->piece.suffix};
+        if (!folders.empty() && Same(listed->folder, std::get<0>(lastKey)) &&
+            Same(listed->piece.prefix, std::get<1>(lastKey)) &&
+            Same(listed->piece.suffix, std::get<2>(lastKey))) {
+            folders[lastFolder].second = true;
+            continue;
+        }
+        lastKey = key;
+        auto folder = std::find_if(folders.begin(), folders.end(),
+                                   [&](const auto &known) { return Same(known.first, listed->folder); });
+        if (folder == folders.end()) {
+            folders.emplace_back(listed->folder, false);
+            folder = folders.end() - 1;
+        }
+        lastFolder = static_cast<std::size_t>(folder - folders.begin());
+        const auto [group, added] = groups.try_emplace(key, lastFolder);
+        if (!added) {
+            folder->second = true;
         }
     }
-    // In the order of foldersToList.
-    std::vector<std::u16string> ordered;
-    for (std::u16string &folder : foldersToList(paths)) {
-        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) {
-            ordered.push_back(std::move(folder));
+    std::vector<std::u16string> mayAsk;
+    for (const auto &[folder, asks] : folders) {
+        if (asks) {
+            mayAsk.emplace_back(folder);
         }
     }
-    return ordered;
+    return mayAsk;
 }
 
 std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
@@ -246,6 +266,7 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
     // Each listed piece's folder and name, and each folder's names: the
     // listing's, then the listed ones, all views of texts kept meanwhile.
     std::vector<std::optional<ListedPiece>> split(paths.size());
+    std::vector<Folder *> folderOf(paths.size(), nullptr);
     std::map<std::u16string_view, Folder> folders;
     Folder *lastFolder = nullptr;
     std::u16string_view lastFolderPath;
@@ -254,7 +275,7 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
         if (!split[i]) {
             continue;
         }
-        if (lastFolder == nullptr || split[i]->folder != lastFolderPath) {
+        if (lastFolder == nullptr || !Same(split[i]->folder, lastFolderPath)) {
             auto [folder, added] = folders.try_emplace(split[i]->folder);
             if (added) {
                 const auto listing = listings.find(std::u16string(split[i]->folder));
@@ -266,6 +287,7 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
             lastFolderPath = split[i]->folder;
         }
         lastFolder->names.push_back(split[i]->name);
+        folderOf[i] = lastFolder;
     }
     for (auto &[path, folder] : folders) {
         folder.pieces = std::make_unique<FolderPieces>(folder.names);
@@ -278,20 +300,29 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
     std::vector<ListedSet> sets;
     SetKey lastKey;
     std::size_t lastSet = 0;
+    std::size_t lastWidth = 0;
+    bool lastLeadingZero = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!split[i]) {
             continue;
         }
-        const FolderPieces &folder = *folders.at(split[i]->folder).pieces;
+        const FolderPieces &folder = *folderOf[i]->pieces;
         const PieceName &piece = split[i]->piece;
-        const SetKey key{split[i]->folder, piece.prefix, piece.suffix, folder.setWidth(piece)};
-        if (sets.empty() || key != lastKey) {
+        // Pieces of one width after one of the same group are of its set.
+        const bool asBefore = !sets.empty() && Same(std::get<0>(lastKey), split[i]->folder) &&
+                              Same(std::get<1>(lastKey), piece.prefix) &&
+                              Same(std::get<2>(lastKey), piece.suffix) &&
+                              lastWidth == piece.width() && lastLeadingZero == piece.hasLeadingZero();
+        if (!asBefore) {
+            const SetKey key{split[i]->folder, piece.prefix, piece.suffix, folder.setWidth(piece)};
             const auto [found, added] = setIndex.try_emplace(key, sets.size());
             if (added) {
                 sets.push_back({&folder, piece, {}});
             }
             lastKey = key;
             lastSet = found->second;
+            lastWidth = piece.width();
+            lastLeadingZero = piece.hasLeadingZero();
         }
         sets[lastSet].listed.push_back({i, split[i]->name, PieceNumber(piece.digits)});
     }
