@@ -1,6 +1,7 @@
 #include "logic/FolderPieces.h"
 
 #include <algorithm>
+#include <cstring>
 
 FolderPieces::FolderPieces(std::vector<std::u16string> names) : owned_(std::move(names)) {
     add(std::vector<std::u16string_view>(owned_.begin(), owned_.end()));
@@ -13,21 +14,29 @@ FolderPieces::FolderPieces(const std::vector<std::u16string_view> &names) {
 // A name given twice is one name twice in its group, which the members read
 // once. Names of one group mostly follow each other.
 void FolderPieces::add(const std::vector<std::u16string_view> &names) {
+    // memcmp: char16_t's traits compare unit by unit.
+    auto same = [](std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    };
     Group *last = nullptr;
     Key lastKey;
+    std::size_t lastZeroWidth = 0;
     for (const std::u16string_view name : names) {
         const std::optional<PieceName> piece = PieceName::parse(name);
         if (!piece) {
             continue;
         }
-        const Key key{piece->prefix, piece->suffix};
-        if (last == nullptr || key != lastKey) {
-            last = &groups_[key];
-            lastKey = key;
+        if (last == nullptr || !same(piece->prefix, lastKey.first) ||
+            !same(piece->suffix, lastKey.second)) {
+            lastKey = {piece->prefix, piece->suffix};
+            last = &groups_[lastKey];
+            lastZeroWidth = 0;
         }
         last->entries.push_back({name, piece->digits});
-        if (piece->hasLeadingZero()) {
+        if (piece->hasLeadingZero() && piece->width() != lastZeroWidth) {
             last->zeroWidths.insert(piece->width());
+            lastZeroWidth = piece->width();
         }
     }
 }

@@ -2,8 +2,8 @@
 
 #include "logic/FolderPieces.h"
 #include "logic/PieceName.h"
-#include "logic/PiecePath.h"
 #include "logic/PieceNumber.h"
+#include "logic/PiecePath.h"
 #include "logic/PieceSet.h"
 
 #include <algorithm>
@@ -53,11 +53,11 @@ std::u16string TextOf(const PieceNumber &number) {
 
 SetFinding HoleFinding(std::u16string_view first, std::u16string_view last,
                        std::u16string_view below, std::u16string_view above) {
-    std::u16string text = first == last ? std::u16string(first) + u" is missing"
-                                        : std::u16string(first) + u" to " +
-                                              std::u16string(last) + u" are missing";
-    return {SetFinding::Kind::Hole, text + u" between " + std::u16string(below) + u" and " +
-                                        std::u16string(above) + u"."};
+    std::u16string text =
+        first == last ? std::u16string(first) + u" is missing"
+                      : std::u16string(first) + u" to " + std::u16string(last) + u" are missing";
+    return {SetFinding::Kind::Hole,
+            text + u" between " + std::u16string(below) + u" and " + std::u16string(above) + u"."};
 }
 
 // Between each two listed numbers that follow each other: every number of a
@@ -166,7 +166,8 @@ void FindOrder(const std::vector<Listed> &inListOrder, std::vector<SetFinding> &
 // memcmp, not ==: char16_t's traits compare unit by unit, which the long
 // folder paths of tens of thousands of pieces show.
 bool Same(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // A listed piece as views of its path.
@@ -239,8 +240,9 @@ std::vector<std::u16string> foldersThatMayAsk(const std::vector<std::u16string> 
             continue;
         }
         lastKey = key;
-        auto folder = std::find_if(folders.begin(), folders.end(),
-                                   [&](const auto &known) { return Same(known.first, listed->folder); });
+        auto folder = std::find_if(folders.begin(), folders.end(), [&](const auto &known) {
+            return Same(known.first, listed->folder);
+        });
         if (folder == folders.end()) {
             folders.emplace_back(listed->folder, false);
             folder = folders.end() - 1;
@@ -309,10 +311,10 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
         const FolderPieces &folder = *folderOf[i]->pieces;
         const PieceName &piece = split[i]->piece;
         // Pieces of one width after one of the same group are of its set.
-        const bool asBefore = !sets.empty() && Same(std::get<0>(lastKey), split[i]->folder) &&
-                              Same(std::get<1>(lastKey), piece.prefix) &&
-                              Same(std::get<2>(lastKey), piece.suffix) &&
-                              lastWidth == piece.width() && lastLeadingZero == piece.hasLeadingZero();
+        const bool asBefore =
+            !sets.empty() && Same(std::get<0>(lastKey), split[i]->folder) &&
+            Same(std::get<1>(lastKey), piece.prefix) && Same(std::get<2>(lastKey), piece.suffix) &&
+            lastWidth == piece.width() && lastLeadingZero == piece.hasLeadingZero();
         if (!asBefore) {
             const SetKey key{split[i]->folder, piece.prefix, piece.suffix, folder.setWidth(piece)};
             const auto [found, added] = setIndex.try_emplace(key, sets.size());
@@ -338,7 +340,8 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
         }
         const FolderPieces &folder = *listedSet.folder;
         const PieceSet set{std::u16string(listedSet.piece.prefix),
-                           std::u16string(listedSet.piece.suffix), folder.setWidth(listedSet.piece),
+                           std::u16string(listedSet.piece.suffix),
+                           folder.setWidth(listedSet.piece),
                            {}};
         std::vector<Listed> byNumber = listedSet.listed;
         if (!std::is_sorted(byNumber.begin(), byNumber.end(), byValue)) {
