@@ -4,6 +4,7 @@
 #include "pathtext/PathCodec.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -36,12 +37,43 @@ QStringView extensionOf(QStringView fileName) {
     return dot > slash + 1 ? fileName.sliced(dot + 1) : QStringView();
 }
 
-const Format *formatNamed(QStringView fileName) {
-    const QStringView extension = extensionOf(fileName);
+// The longest extension of the table.
+constexpr qsizetype kLongestExtension = 4;
+static_assert([] {
     for (const Format &format : kFormats) {
         for (const char *known : format.extensions) {
-            if (known != nullptr &&
-                extension.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0) {
+            if (known != nullptr && std::string_view(known).size() > kLongestExtension) {
+                return false;
+            }
+        }
+    }
+    return true;
+}());
+
+// Every input's name is asked: an ASCII extension is compared in lower
+// case byte for byte, any other as Qt folds it, which folds more than
+// ASCII's cases.
+const Format *formatNamed(QStringView fileName) {
+    const QStringView extension = extensionOf(fileName);
+    if (extension.isEmpty() || extension.size() > kLongestExtension) {
+        return nullptr;
+    }
+    char lower[kLongestExtension];
+    bool ascii = true;
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char16_t unit = extension[i].unicode();
+        ascii = ascii && unit < 0x80;
+        lower[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char>(unit - u'A' + u'a')
+                                                 : static_cast<char>(unit);
+    }
+    const std::string_view asciiLower(lower, ascii ? static_cast<std::size_t>(extension.size()) : 0);
+    for (const Format &format : kFormats) {
+        for (const char *known : format.extensions) {
+            if (known == nullptr) {
+                break;
+            }
+            if (ascii ? asciiLower == known
+                      : extension.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0) {
                 return &format;
             }
         }
