@@ -64,9 +64,10 @@ const Format *formatNamed(QStringView fileName) {
         const char16_t unit = extension[i].unicode();
         ascii = ascii && unit < 0x80;
         lower[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char>(unit - u'A' + u'a')
-                                                 : static_cast<char>(unit);
+                                                : static_cast<char>(unit);
     }
-    const std::string_view asciiLower(lower, ascii ? static_cast<std::size_t>(extension.size()) : 0);
+    const std::string_view asciiLower(lower,
+                                      ascii ? static_cast<std::size_t>(extension.size()) : 0);
     for (const Format &format : kFormats) {
         for (const char *known : format.extensions) {
             if (known == nullptr) {
