@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -187,6 +188,19 @@ template <typename Text> bool namesAChecksumFile(const Text &name) {
     return false;
 }
 
+// The same of an ASCII name, byte for byte: ASCII's cases are all it folds.
+bool asciiNameOfAChecksumFile(QByteArrayView name) {
+    for (const NamedAlgorithm &named : kAlgorithms) {
+        const qsizetype length = static_cast<qsizetype>(std::strlen(named.extension));
+        if (name.size() > length && name[name.size() - length - 1] == '.' &&
+            qstrnicmp(name.data() + name.size() - length, named.extension,
+                      static_cast<std::size_t>(length)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The checksum files of folder worth reading, in the order they are read.
 QStringList candidates(const QDir &folder, const QStringList &names) {
     QStringList files;
@@ -212,7 +226,7 @@ QStringList candidates(const QDir &folder, const QStringList &names) {
             const QByteArrayView bytes = part.name(i);
             if (std::all_of(bytes.begin(), bytes.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-                if (namesAChecksumFile(QLatin1StringView(bytes))) {
+                if (asciiNameOfAChecksumFile(bytes)) {
                     others << QString(QLatin1StringView(bytes));
                 }
                 continue;

@@ -10,7 +10,8 @@ namespace {
 
 struct Format {
     const char *name;
-    std::array<const char *, 9> extensions;
+    // Up to the first empty one.
+    std::array<std::string_view, 9> extensions;
 };
 
 // MP4 and MOV, Matroska and WebM share their headers: the extension names
@@ -39,16 +40,17 @@ QStringView extensionOf(QStringView fileName) {
 
 // The longest extension of the table.
 constexpr qsizetype kLongestExtension = 4;
-static_assert([] {
-    for (const Format &format : kFormats) {
-        for (const char *known : format.extensions) {
-            if (known != nullptr && std::string_view(known).size() > kLongestExtension) {
+constexpr bool extensionsFit() {
+    for (std::size_t f = 0; f < kFormats.size(); ++f) {
+        for (std::size_t e = 0; e < kFormats[f].extensions.size(); ++e) {
+            if (kFormats[f].extensions[e].size() > static_cast<std::size_t>(kLongestExtension)) {
                 return false;
             }
         }
     }
     return true;
-}());
+}
+static_assert(extensionsFit());
 
 // Every input's name is asked: an ASCII extension is compared in lower
 // case byte for byte, any other as Qt folds it, which folds more than
@@ -66,15 +68,16 @@ const Format *formatNamed(QStringView fileName) {
         lower[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char>(unit - u'A' + u'a')
                                                 : static_cast<char>(unit);
     }
-    const std::string_view asciiLower(lower,
-                                      ascii ? static_cast<std::size_t>(extension.size()) : 0);
+    const std::string_view asciiLower(lower, static_cast<std::size_t>(extension.size()));
     for (const Format &format : kFormats) {
-        for (const char *known : format.extensions) {
-            if (known == nullptr) {
+        for (const std::string_view known : format.extensions) {
+            if (known.empty()) {
                 break;
             }
             if (ascii ? asciiLower == known
-                      : extension.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0) {
+                      : extension.compare(
+                            QLatin1StringView(known.data(), static_cast<qsizetype>(known.size())),
+                            Qt::CaseInsensitive) == 0) {
                 return &format;
             }
         }
