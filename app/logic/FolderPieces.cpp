@@ -4,40 +4,39 @@
 #include <cstring>
 
 FolderPieces::FolderPieces(std::vector<std::u16string> names) : owned_(std::move(names)) {
-    add(std::vector<std::u16string_view>(owned_.begin(), owned_.end()));
+    for (const std::u16string &name : owned_) {
+        add(name);
+    }
 }
 
 FolderPieces::FolderPieces(const std::vector<std::u16string_view> &names) {
-    add(names);
+    for (const std::u16string_view name : names) {
+        add(name);
+    }
 }
 
 // A name given twice is one name twice in its group, which the members read
-// once. Names of one group mostly follow each other.
-void FolderPieces::add(const std::vector<std::u16string_view> &names) {
+// once.
+void FolderPieces::add(std::u16string_view name) {
+    const std::optional<PieceName> piece = PieceName::parse(name);
+    if (!piece) {
+        return;
+    }
     // memcmp: char16_t's traits compare unit by unit.
     auto same = [](std::u16string_view a, std::u16string_view b) {
         return a.size() == b.size() &&
                std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
     };
-    Group *last = nullptr;
-    Key lastKey;
-    std::size_t lastZeroWidth = 0;
-    for (const std::u16string_view name : names) {
-        const std::optional<PieceName> piece = PieceName::parse(name);
-        if (!piece) {
-            continue;
-        }
-        if (last == nullptr || !same(piece->prefix, lastKey.first) ||
-            !same(piece->suffix, lastKey.second)) {
-            lastKey = {piece->prefix, piece->suffix};
-            last = &groups_[lastKey];
-            lastZeroWidth = 0;
-        }
-        last->entries.push_back({name, piece->digits});
-        if (piece->hasLeadingZero() && piece->width() != lastZeroWidth) {
-            last->zeroWidths.insert(piece->width());
-            lastZeroWidth = piece->width();
-        }
+    if (last_ == nullptr || !same(piece->prefix, lastKey_.first) ||
+        !same(piece->suffix, lastKey_.second)) {
+        lastKey_ = {piece->prefix, piece->suffix};
+        last_ = &groups_[lastKey_];
+        lastZeroWidth_ = 0;
+    }
+    last_->entries.push_back({name, piece->digits});
+    if (piece->hasLeadingZero() && piece->width() != lastZeroWidth_) {
+        last_->zeroWidths.insert(piece->width());
+        lastZeroWidth_ = piece->width();
     }
 }
 

@@ -20,8 +20,11 @@ public:
     // The names of the folder's entries, and of the listed files in it that
     // the listing may lack; a name may come twice.
     explicit FolderPieces(std::vector<std::u16string> names);
-    // The same, of texts that the caller keeps for as long as this lives.
+    // The same, of texts that the caller keeps for as long as this lives,
+    // given at once or one by one.
     explicit FolderPieces(const std::vector<std::u16string_view> &names);
+    FolderPieces() = default;
+    void add(std::u16string_view name);
     FolderPieces(const FolderPieces &) = delete;
     FolderPieces &operator=(const FolderPieces &) = delete;
 
@@ -53,7 +56,6 @@ private:
     };
     using Key = std::pair<std::u16string_view, std::u16string_view>;
 
-    void add(const std::vector<std::u16string_view> &names);
     const Group *groupOf(const PieceName &piece) const;
     // Calls visit(entry) for each of the group's names that belong to the
     // piece's set.
@@ -61,4 +63,9 @@ private:
 
     std::vector<std::u16string> owned_;
     std::map<Key, Group> groups_;
+    // Names of one group mostly follow each other: the last one's group,
+    // and the last leading-zero width it was given.
+    Group *last_ = nullptr;
+    Key lastKey_;
+    std::size_t lastZeroWidth_ = 0;
 };

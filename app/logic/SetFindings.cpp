@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <tuple>
 
@@ -189,13 +188,6 @@ std::optional<ListedPiece> ListedPieceOf(std::u16string_view path) {
     return ListedPiece{split->folder, split->name, *piece};
 }
 
-// One folder of listed pieces: the names its findings read, and their
-// pieces once the names are all in.
-struct Folder {
-    std::vector<std::u16string_view> names;
-    std::unique_ptr<FolderPieces> pieces;
-};
-
 // One set's listed pieces, in list order, and the set.
 struct ListedSet {
     const FolderPieces *folder;
@@ -268,9 +260,9 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
     // Each listed piece's folder and name, and each folder's names: the
     // listing's, then the listed ones, all views of texts kept meanwhile.
     std::vector<std::optional<ListedPiece>> split(paths.size());
-    std::vector<Folder *> folderOf(paths.size(), nullptr);
-    std::map<std::u16string_view, Folder> folders;
-    Folder *lastFolder = nullptr;
+    std::vector<const FolderPieces *> folderOf(paths.size(), nullptr);
+    std::map<std::u16string_view, FolderPieces> folders;
+    FolderPieces *lastFolder = nullptr;
     std::u16string_view lastFolderPath;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         split[i] = ListedPieceOf(paths[i]);
@@ -282,17 +274,16 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
             if (added) {
                 const auto listing = listings.find(std::u16string(split[i]->folder));
                 if (listing != listings.end()) {
-                    folder->second.names.assign(listing->second.begin(), listing->second.end());
+                    for (const std::u16string &name : listing->second) {
+                        folder->second.add(name);
+                    }
                 }
             }
             lastFolder = &folder->second;
             lastFolderPath = split[i]->folder;
         }
-        lastFolder->names.push_back(split[i]->name);
+        lastFolder->add(split[i]->name);
         folderOf[i] = lastFolder;
-    }
-    for (auto &[path, folder] : folders) {
-        folder.pieces = std::make_unique<FolderPieces>(folder.names);
     }
 
     // The listed pieces of each set, the sets in the order of their first.
@@ -308,7 +299,7 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
         if (!split[i]) {
             continue;
         }
-        const FolderPieces &folder = *folderOf[i]->pieces;
+        const FolderPieces &folder = *folderOf[i];
         const PieceName &piece = split[i]->piece;
         // Pieces of one width after one of the same group are of its set.
         const bool asBefore =
@@ -343,10 +334,13 @@ std::vector<SetFinding> find(const std::vector<std::u16string> &paths,
                            std::u16string(listedSet.piece.suffix),
                            folder.setWidth(listedSet.piece),
                            {}};
-        std::vector<Listed> byNumber = listedSet.listed;
-        if (!std::is_sorted(byNumber.begin(), byNumber.end(), byValue)) {
-            std::stable_sort(byNumber.begin(), byNumber.end(), byValue);
+        // Mostly in order already: then the list's order is the numbers'.
+        std::vector<Listed> sorted;
+        if (!std::is_sorted(listedSet.listed.begin(), listedSet.listed.end(), byValue)) {
+            sorted = listedSet.listed;
+            std::stable_sort(sorted.begin(), sorted.end(), byValue);
         }
+        const std::vector<Listed> &byNumber = sorted.empty() ? listedSet.listed : sorted;
         if (std::adjacent_find(byNumber.begin(), byNumber.end(), sameNumber) == byNumber.end()) {
             FindHoles(folder, listedSet.piece, set, byNumber, findings);
         } else {
