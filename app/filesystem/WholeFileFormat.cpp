@@ -32,12 +32,6 @@ constexpr std::array kFormats{
     Format{"AVI", {"avi"}},
 };
 
-QStringView extensionOf(QStringView fileName) {
-    const qsizetype slash = fileName.lastIndexOf(u'/');
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > slash + 1 ? fileName.sliced(dot + 1) : QStringView();
-}
-
 // The longest extension of the table.
 constexpr qsizetype kLongestExtension = 4;
 constexpr bool extensionsFit() {
@@ -52,12 +46,28 @@ constexpr bool extensionsFit() {
 }
 static_assert(extensionsFit());
 
+// The text after the name's last full stop, where it is at most `longest`
+// units long, read from the end; empty for a longer one and where the name
+// has none after a name of its own ("/x/.mp4", "/x.mp4/a").
+QStringView shortExtensionOf(QStringView fileName, qsizetype longest) {
+    const qsizetype size = fileName.size();
+    for (qsizetype dot = size - 1; dot >= 0 && dot >= size - 1 - longest; --dot) {
+        if (fileName[dot] == u'/') {
+            return {};
+        }
+        if (fileName[dot] == u'.') {
+            return dot >= 1 && fileName[dot - 1] != u'/' ? fileName.sliced(dot + 1) : QStringView();
+        }
+    }
+    return {};
+}
+
 // Every input's name is asked: an ASCII extension is compared in lower
 // case byte for byte, any other as Qt folds it, which folds more than
 // ASCII's cases.
 const Format *formatNamed(QStringView fileName) {
-    const QStringView extension = extensionOf(fileName);
-    if (extension.isEmpty() || extension.size() > kLongestExtension) {
+    const QStringView extension = shortExtensionOf(fileName, kLongestExtension);
+    if (extension.isEmpty()) {
         return nullptr;
     }
     char lower[kLongestExtension];

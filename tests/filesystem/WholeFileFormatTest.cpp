@@ -169,6 +169,9 @@ private slots:
         QVERIFY(WholeFileFormat::mayBeOne(u"/x/a.m\u212Av"));
         QVERIFY(!WholeFileFormat::mayBeOne(u"/x/a.m\u00E4v"));
         QVERIFY(!WholeFileFormat::mayBeOne(u"/x/a.jpegs"));
+        QVERIFY(WholeFileFormat::mayBeOne(u"a.b.mp4"));
+        QVERIFY(!WholeFileFormat::mayBeOne(u".mp4"));
+        QVERIFY(!WholeFileFormat::mayBeOne(u"/x/a.mp4."));
     }
 };
 
