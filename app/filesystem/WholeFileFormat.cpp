@@ -4,6 +4,7 @@
 #include "pathtext/PathCodec.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -62,8 +63,33 @@ QStringView shortExtensionOf(QStringView fileName, qsizetype longest) {
     return {};
 }
 
+// An ASCII extension of at most kLongestExtension bytes as one number: its
+// bytes and its length.
+constexpr std::uint64_t packed(std::string_view extension) {
+    std::uint64_t key = extension.size();
+    for (const char c : extension) {
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+// The table's extensions packed, each format's in its row.
+constexpr auto kPackedExtensions = [] {
+    std::array<std::array<std::uint64_t, 9>, kFormats.size()> keys{};
+    for (std::size_t f = 0; f < kFormats.size(); ++f) {
+        for (std::size_t e = 0; e < kFormats[f].extensions.size(); ++e) {
+            const std::string_view &known = kFormats[f].extensions[e];
+            if (known.empty()) {
+                break;
+            }
+            keys[f][e] = packed(std::string_view(known.data(), known.size()));
+        }
+    }
+    return keys;
+}();
+
 // Every input's name is asked: an ASCII extension is compared in lower
-// case byte for byte, any other as Qt folds it, which folds more than
+// case as one number, any other as Qt folds it, which folds more than
 // ASCII's cases.
 const Format *formatNamed(QStringView fileName) {
     const QStringView extension = shortExtensionOf(fileName, kLongestExtension);
@@ -78,17 +104,19 @@ const Format *formatNamed(QStringView fileName) {
         lower[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char>(unit - u'A' + u'a')
                                                 : static_cast<char>(unit);
     }
-    const std::string_view asciiLower(lower, static_cast<std::size_t>(extension.size()));
-    for (const Format &format : kFormats) {
-        for (const std::string_view known : format.extensions) {
+    const std::uint64_t asciiKey =
+        packed(std::string_view(lower, static_cast<std::size_t>(extension.size())));
+    for (std::size_t f = 0; f < kFormats.size(); ++f) {
+        for (std::size_t e = 0; e < kFormats[f].extensions.size(); ++e) {
+            const std::string_view known = kFormats[f].extensions[e];
             if (known.empty()) {
                 break;
             }
-            if (ascii ? asciiLower == known
+            if (ascii ? asciiKey == kPackedExtensions[f][e]
                       : extension.compare(
                             QLatin1StringView(known.data(), static_cast<qsizetype>(known.size())),
                             Qt::CaseInsensitive) == 0) {
-                return &format;
+                return &kFormats[f];
             }
         }
     }
