@@ -1,7 +1,7 @@
 #include "filesystem/ChecksumFile.h"
 
 #include "filesystem/FileHead.h"
-#include "filesystem/FolderListingBatch.h"
+#include "filesystem/FolderListing.h"
 #include "pathtext/PathCodec.h"
 
 #include <QDir>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -174,6 +175,32 @@ QList<ChecksumFile::Entry> entriesOfFile(const QString &path, DigestAlgorithm na
     return ChecksumFile::parse(*text, named);
 }
 
+// Whether a name ends in one of the checksum files' extensions, after a
+// name of its own.
+template <typename Text> bool namesAChecksumFile(const Text &name) {
+    for (const NamedAlgorithm &named : kAlgorithms) {
+        const QLatin1StringView extension(named.extension);
+        if (name.size() > extension.size() && name.at(name.size() - extension.size() - 1) == u'.' &&
+            name.endsWith(extension, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same of an ASCII name, byte for byte: ASCII's cases are all it folds.
+bool asciiNameOfAChecksumFile(QByteArrayView name) {
+    for (const NamedAlgorithm &named : kAlgorithms) {
+        const qsizetype length = static_cast<qsizetype>(std::strlen(named.extension));
+        if (name.size() > length && name[name.size() - length - 1] == '.' &&
+            qstrnicmp(name.data() + name.size() - length, named.extension,
+                      static_cast<std::size_t>(length)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The checksum files of folder worth reading, in the order they are read.
 QStringList candidates(const QDir &folder, const QStringList &names) {
     QStringList files;
@@ -188,18 +215,25 @@ QStringList candidates(const QDir &folder, const QStringList &names) {
         }
     }
     // One listing, its names compared as they come: a folder of tens of
-    // thousands of pieces costs no pattern match per entry.
+    // thousands of pieces costs no text made per entry. An ASCII name is its
+    // own text and matches an extension as its bytes do; any other is made
+    // a text and compared as one, which folds more than ASCII's cases.
     QStringList others;
-    for (const std::u16string &entry :
-         FolderListingBatch::read((folder.absolutePath() + u'/').toStdU16String())) {
-        const QString name = QString::fromStdU16String(entry);
-        for (const NamedAlgorithm &named : kAlgorithms) {
-            const QLatin1StringView extension(named.extension);
-            if (name.size() > extension.size() &&
-                name.at(name.size() - extension.size() - 1) == u'.' &&
-                name.endsWith(extension, Qt::CaseInsensitive)) {
+    const std::optional<std::vector<FolderListing::Part>> parts =
+        FolderListing::read(PathCodec::encode(folder.absolutePath() + u'/'));
+    for (const FolderListing::Part &part : parts ? *parts : std::vector<FolderListing::Part>{}) {
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const QByteArrayView bytes = part.name(i);
+            if (std::all_of(bytes.begin(), bytes.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                if (asciiNameOfAChecksumFile(bytes)) {
+                    others << QString(QLatin1StringView(bytes));
+                }
+                continue;
+            }
+            const QString name = PathCodec::decode(bytes);
+            if (namesAChecksumFile(name)) {
                 others << name;
-                break;
             }
         }
     }

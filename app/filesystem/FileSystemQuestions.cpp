@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <optional>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 FileSystemQuestions::FileSystemQuestions(FileSystemBatchRunner &runner) : runner_(runner) {}
 
@@ -52,4 +55,39 @@ std::vector<std::u16string> FileSystemQuestions::folderEntries(const std::u16str
 std::vector<std::optional<FileIdentities>>
 FileSystemQuestions::fileIdentities(const std::vector<std::u16string> &paths) {
     return SpreadIdentityFinder::identitiesOf(paths);
+}
+
+FilesAndListings
+FileSystemQuestions::identitiesAndListings(const std::vector<std::u16string> &paths,
+                                           const std::vector<std::u16string> &folders) {
+    FilesAndListings asked;
+    asked.listings.resize(folders.size());
+    auto list = [&folders, &asked] {
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            asked.listings[i] = FolderListingBatch::read(folders[i]);
+        }
+    };
+    std::optional<std::thread> lister;
+    // Joined before the listings are handed on, and however the identities
+    // end.
+    struct Joined {
+        std::optional<std::thread> &thread;
+        void join() {
+            if (thread) {
+                thread->join();
+                thread.reset();
+            }
+        }
+        ~Joined() { join(); }
+    } joined{lister};
+    if (!folders.empty()) {
+        try {
+            lister.emplace(list);
+        } catch (const std::system_error &) {
+            list();
+        }
+    }
+    asked.identities = SpreadIdentityFinder::identitiesOf(paths);
+    joined.join();
+    return asked;
 }

@@ -8,6 +8,7 @@
 #include "filesystem/FileSystemBatchRunner.h"
 #include "logic/DirectoryTest.h"
 #include "logic/FileIdentities.h"
+#include "logic/FilesAndListings.h"
 #include "logic/PathStat.h"
 
 #include <cstddef>
@@ -23,6 +24,11 @@ public:
                                               std::size_t first);
     static std::vector<std::optional<FileIdentities>>
     fileIdentities(const std::vector<std::u16string> &paths);
+    // The identities, and the folders' listings read meanwhile on a thread
+    // of their own, each in ranges where it can be: the guard's stats wait
+    // on the file system far more than they work.
+    static FilesAndListings identitiesAndListings(const std::vector<std::u16string> &paths,
+                                                  const std::vector<std::u16string> &folders);
     static std::optional<PathStat> pathStat(const std::u16string &path);
     // A folder's entries: on the worker from the user-interface thread, with
     // its wait; read at once from any other thread.

@@ -1,23 +1,36 @@
 #include "filesystem/FolderListingBatch.h"
 
+#include "filesystem/FolderListing.h"
 #include "pathtext/PathCodec.h"
 
-#include <dirent.h>
-
-#include <string_view>
+#include <iterator>
 
 std::vector<std::u16string> FolderListingBatch::read(const std::u16string &folder) {
-    std::vector<std::u16string> names;
-    DIR *listing = ::opendir(PathCodec::encode(folder).constData());
-    if (listing == nullptr) {
-        return names;
+    std::optional<std::vector<FolderListing::Part>> parts =
+        FolderListing::read(PathCodec::encode(folder));
+    if (!parts) {
+        return {};
     }
-    while (const dirent *entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(PathCodec::decodeToUtf16(QByteArrayView(name.data(), name.size())));
+    // Each part's names decoded on a thread of its own, then put together.
+    std::vector<std::vector<std::u16string>> decoded(parts->size());
+    FolderListing::forEachPart(parts->size(), [&](std::size_t k) {
+        const FolderListing::Part &part = (*parts)[k];
+        decoded[k].reserve(part.size());
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            decoded[k].push_back(PathCodec::decodeToUtf16(part.name(i)));
         }
+    });
+    if (decoded.size() == 1) {
+        return std::move(decoded.front());
     }
-    ::closedir(listing);
+    std::size_t count = 0;
+    for (const std::vector<std::u16string> &names : decoded) {
+        count += names.size();
+    }
+    std::vector<std::u16string> names;
+    names.reserve(count);
+    for (std::vector<std::u16string> &part : decoded) {
+        std::move(part.begin(), part.end(), std::back_inserter(names));
+    }
     return names;
 }

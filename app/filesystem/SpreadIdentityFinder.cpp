@@ -4,7 +4,6 @@
 #include "pathtext/PathCodec.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sched.h>
 #include <system_error>
 #include <thread>
@@ -28,7 +27,7 @@ SpreadIdentityFinder::identitiesOf(const std::vector<std::u16string> &paths) {
     // The mount table is read once; each range asks a copy of the finder,
     // whose folder it remembers is its own.
     FileIdentityFinder finder;
-    const int count = getenv("RVX_RANGES") ? atoi(getenv("RVX_RANGES")) : rangesFor(paths.size());
+    const int count = rangesFor(paths.size());
     const std::size_t step =
         (paths.size() + static_cast<std::size_t>(count) - 1) / static_cast<std::size_t>(count);
     auto ask = [&paths, &identities, step](FileIdentityFinder &rangeFinder, std::size_t range) {

@@ -4,12 +4,15 @@
 #include "pathtext/PathCodec.h"
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
 struct Format {
     const char *name;
-    std::array<const char *, 9> extensions;
+    // Up to the first empty one.
+    std::array<std::string_view, 9> extensions;
 };
 
 // MP4 and MOV, Matroska and WebM share their headers: the extension names
@@ -30,19 +33,90 @@ constexpr std::array kFormats{
     Format{"AVI", {"avi"}},
 };
 
-QStringView extensionOf(QStringView fileName) {
-    const qsizetype slash = fileName.lastIndexOf(u'/');
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > slash + 1 ? fileName.sliced(dot + 1) : QStringView();
+// The longest extension of the table.
+constexpr qsizetype kLongestExtension = 4;
+constexpr bool extensionsFit() {
+    for (std::size_t f = 0; f < kFormats.size(); ++f) {
+        for (std::size_t e = 0; e < kFormats[f].extensions.size(); ++e) {
+            if (kFormats[f].extensions[e].size() > static_cast<std::size_t>(kLongestExtension)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(extensionsFit());
+
+// The text after the name's last full stop, where it is at most `longest`
+// units long, read from the end; empty for a longer one and where the name
+// has none after a name of its own ("/x/.mp4", "/x.mp4/a").
+QStringView shortExtensionOf(QStringView fileName, qsizetype longest) {
+    const qsizetype size = fileName.size();
+    for (qsizetype dot = size - 1; dot >= 0 && dot >= size - 1 - longest; --dot) {
+        if (fileName[dot] == u'/') {
+            return {};
+        }
+        if (fileName[dot] == u'.') {
+            return dot >= 1 && fileName[dot - 1] != u'/' ? fileName.sliced(dot + 1) : QStringView();
+        }
+    }
+    return {};
 }
 
+// An ASCII extension of at most kLongestExtension bytes as one number: its
+// bytes and its length.
+constexpr std::uint64_t packed(std::string_view extension) {
+    std::uint64_t key = extension.size();
+    for (const char c : extension) {
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+// The table's extensions packed, each format's in its row.
+constexpr auto kPackedExtensions = [] {
+    std::array<std::array<std::uint64_t, 9>, kFormats.size()> keys{};
+    for (std::size_t f = 0; f < kFormats.size(); ++f) {
+        for (std::size_t e = 0; e < kFormats[f].extensions.size(); ++e) {
+            const std::string_view &known = kFormats[f].extensions[e];
+            if (known.empty()) {
+                break;
+            }
+            keys[f][e] = packed(std::string_view(known.data(), known.size()));
+        }
+    }
+    return keys;
+}();
+
+// Every input's name is asked: an ASCII extension is compared in lower
+// case as one number, any other as Qt folds it, which folds more than
+// ASCII's cases.
 const Format *formatNamed(QStringView fileName) {
-    const QStringView extension = extensionOf(fileName);
-    for (const Format &format : kFormats) {
-        for (const char *known : format.extensions) {
-            if (known != nullptr &&
-                extension.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0) {
-                return &format;
+    const QStringView extension = shortExtensionOf(fileName, kLongestExtension);
+    if (extension.isEmpty()) {
+        return nullptr;
+    }
+    char lower[kLongestExtension];
+    bool ascii = true;
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char16_t unit = extension[i].unicode();
+        ascii = ascii && unit < 0x80;
+        lower[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char>(unit - u'A' + u'a')
+                                                : static_cast<char>(unit);
+    }
+    const std::uint64_t asciiKey =
+        packed(std::string_view(lower, static_cast<std::size_t>(extension.size())));
+    for (std::size_t f = 0; f < kFormats.size(); ++f) {
+        for (std::size_t e = 0; e < kFormats[f].extensions.size(); ++e) {
+            const std::string_view known = kFormats[f].extensions[e];
+            if (known.empty()) {
+                break;
+            }
+            if (ascii ? asciiKey == kPackedExtensions[f][e]
+                      : extension.compare(
+                            QLatin1StringView(known.data(), static_cast<qsizetype>(known.size())),
+                            Qt::CaseInsensitive) == 0) {
+                return &kFormats[f];
             }
         }
     }

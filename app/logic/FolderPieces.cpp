@@ -1,21 +1,42 @@
 #include "logic/FolderPieces.h"
 
-#include "logic/NumberOrder.h"
-
 #include <algorithm>
+#include <cstring>
 
-// A name given twice is one name twice in its group, which setOf reads once.
-FolderPieces::FolderPieces(std::vector<std::u16string> names) : names_(std::move(names)) {
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        const std::optional<PieceName> piece = PieceName::parse(names_[i]);
-        if (!piece) {
-            continue;
-        }
-        Group &group = groups_[{piece->prefix, piece->suffix}];
-        group.names.push_back(i);
-        if (piece->hasLeadingZero()) {
-            group.zeroWidths.insert(piece->width());
-        }
+FolderPieces::FolderPieces(std::vector<std::u16string> names) : owned_(std::move(names)) {
+    for (const std::u16string &name : owned_) {
+        add(name);
+    }
+}
+
+FolderPieces::FolderPieces(const std::vector<std::u16string_view> &names) {
+    for (const std::u16string_view name : names) {
+        add(name);
+    }
+}
+
+// A name given twice is one name twice in its group, which the members read
+// once.
+void FolderPieces::add(std::u16string_view name) {
+    const std::optional<PieceName> piece = PieceName::parse(name);
+    if (!piece) {
+        return;
+    }
+    // memcmp: char16_t's traits compare unit by unit.
+    auto same = [](std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    };
+    if (last_ == nullptr || !same(piece->prefix, lastKey_.first) ||
+        !same(piece->suffix, lastKey_.second)) {
+        lastKey_ = {piece->prefix, piece->suffix};
+        last_ = &groups_[lastKey_];
+        lastZeroWidth_ = 0;
+    }
+    last_->entries.push_back({name, piece->digits});
+    if (piece->hasLeadingZero() && piece->width() != lastZeroWidth_) {
+        last_->zeroWidths.insert(piece->width());
+        lastZeroWidth_ = piece->width();
     }
 }
 
@@ -34,38 +55,72 @@ std::size_t FolderPieces::setWidth(const PieceName &piece) const {
     return 0;
 }
 
+template <typename Visit>
+void FolderPieces::forEachMember(const PieceName &piece, Visit visit) const {
+    const Group *group = groupOf(piece);
+    if (group == nullptr) {
+        return;
+    }
+    const std::size_t fixedWidth = setWidth(piece);
+    for (const Entry &entry : group->entries) {
+        const bool belongs = fixedWidth != 0 ? entry.digits.size() == fixedWidth
+                                             : !PieceName{{}, entry.digits, {}}.hasLeadingZero() &&
+                                                   !group->zeroWidths.contains(entry.digits.size());
+        if (belongs) {
+            visit(entry);
+        }
+    }
+}
+
+namespace {
+
+// The numbers order by their values, and one number's names as texts.
+void SortDistinct(std::vector<FolderPieces::Member> &members) {
+    using Member = FolderPieces::Member;
+    std::sort(members.begin(), members.end(), [](const Member &a, const Member &b) {
+        const int order = a.number.compare(b.number);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    members.erase(std::unique(members.begin(), members.end(),
+                              [](const Member &a, const Member &b) { return a.name == b.name; }),
+                  members.end());
+}
+
+} // namespace
+
+std::vector<FolderPieces::Member> FolderPieces::membersOf(const PieceName &piece) const {
+    std::vector<Member> members;
+    if (const Group *group = groupOf(piece)) {
+        members.reserve(group->entries.size());
+    }
+    forEachMember(piece, [&members](const Entry &entry) {
+        members.push_back({PieceNumber(entry.digits), entry.name});
+    });
+    SortDistinct(members);
+    return members;
+}
+
+PieceNumber FolderPieces::highestOf(const PieceName &piece) const {
+    PieceNumber highest(piece.digits);
+    forEachMember(piece, [&highest](const Entry &entry) {
+        const PieceNumber number(entry.digits);
+        if (number.compare(highest) > 0) {
+            highest = number;
+        }
+    });
+    return highest;
+}
+
 PieceSet FolderPieces::setOf(const PieceName &piece) const {
     PieceSet set{std::u16string(piece.prefix), std::u16string(piece.suffix), setWidth(piece), {}};
     // The piece belongs to its own set, whether or not the names held it.
     const std::u16string own = piece.withDigits(piece.digits);
-    // Each member's number without its leading zeros, beside its name: the
-    // numbers order by length first, then as texts.
-    std::vector<std::pair<std::u16string_view, std::u16string_view>> members;
-    auto add = [&members, &set](std::u16string_view name) {
-        const std::u16string_view digits = set.digitsOf(name);
-        const std::size_t zeros = std::min(digits.find_first_not_of(u'0'), digits.size());
-        members.emplace_back(digits.substr(zeros), name);
-    };
-    add(own);
-    if (const Group *group = groupOf(piece)) {
-        for (const std::size_t index : group->names) {
-            const PieceName member = *PieceName::parse(names_[index]);
-            const bool belongs =
-                set.fixedWidth != 0
-                    ? member.width() == set.fixedWidth
-                    : !member.hasLeadingZero() && !group->zeroWidths.contains(member.width());
-            if (belongs) {
-                add(names_[index]);
-            }
-        }
-    }
-    std::sort(members.begin(), members.end(), [](const auto &a, const auto &b) {
-        return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a < b;
-    });
-    members.erase(std::unique(members.begin(), members.end()), members.end());
+    std::vector<Member> members = membersOf(piece);
+    members.push_back({PieceNumber(piece.digits), own});
+    SortDistinct(members);
     set.names.reserve(members.size());
-    for (const auto &member : members) {
-        set.names.emplace_back(member.second);
+    for (const Member &member : members) {
+        set.names.emplace_back(member.name);
     }
     return set;
 }

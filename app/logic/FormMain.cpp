@@ -293,8 +293,10 @@ std::optional<MergeExamination> FormMain::ExamineFiles(const std::vector<std::u1
     paths.push_back(output);
     MergeExamination examination;
     if (!engine_.examineFiles([&] {
-            const std::vector<std::optional<FileIdentities>> identities =
-                platform_.fileIdentities(paths);
+            // The folders of the sets are read while the identities are asked.
+            const std::vector<std::u16string> folders = SetFindings::foldersThatMayAsk(inputs);
+            FilesAndListings asked = platform_.identitiesAndListings(paths, folders);
+            const std::vector<std::optional<FileIdentities>> &identities = asked.identities;
             const std::optional<FileIdentities> &outputFile = identities.back();
             start.outputExisted = outputFile.has_value();
             start.inputs.reserve(inputs.size());
@@ -327,7 +329,12 @@ std::optional<MergeExamination> FormMain::ExamineFiles(const std::vector<std::u1
             for (std::size_t i = 0; i < inputs.size(); ++i) {
                 sizes.push_back(identities[i] ? identities[i]->size : std::nullopt);
             }
-            examination.findings = FindingsBeforeMerge(inputs, output, sizes, mode, overwrite);
+            SetFindings::Listings listings;
+            for (std::size_t i = 0; i < folders.size(); ++i) {
+                listings.emplace(folders[i], std::move(asked.listings[i]));
+            }
+            examination.findings =
+                FindingsBeforeMerge(inputs, output, sizes, mode, overwrite, listings);
         })) {
         return std::nullopt;
     }
@@ -336,7 +343,8 @@ std::optional<MergeExamination> FormMain::ExamineFiles(const std::vector<std::u1
 
 std::vector<std::u16string> FormMain::FindingsBeforeMerge(
     const std::vector<std::u16string> &inputs, const std::u16string &output,
-    const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode, bool overwrite) {
+    const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode, bool overwrite,
+    const SetFindings::Listings &listings) {
     // The room and the whole files first: one finding each, which the sets'
     // findings, however many, must not push out of the box.
     std::vector<std::u16string> findings;
@@ -346,10 +354,6 @@ std::vector<std::u16string> FormMain::FindingsBeforeMerge(
     }
     if (std::optional<std::u16string> wholeFiles = platform_.wholeFilesFinding(inputs)) {
         findings.push_back(std::move(*wholeFiles));
-    }
-    SetFindings::Listings listings;
-    for (const std::u16string &folder : SetFindings::foldersToList(inputs)) {
-        listings.emplace(folder, platform_.folderEntries(folder));
     }
     for (SetFinding &finding : SetFindings::find(inputs, sizes, listings)) {
         findings.push_back(std::move(finding.text));

@@ -46,6 +46,7 @@
 #include "logic/MergeGuard.h"
 #include "logic/MergeStart.h"
 #include "logic/PlatformOperations.h"
+#include "logic/SetFindings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -147,7 +148,7 @@ private:
     std::vector<std::u16string>
     FindingsBeforeMerge(const std::vector<std::u16string> &inputs, const std::u16string &output,
                         const std::vector<std::optional<std::uint64_t>> &sizes, SeparatorMode mode,
-                        bool overwrite);
+                        bool overwrite, const SetFindings::Listings &listings);
     // The merged output checked against a checksum file that names it, and
     // the result told; nothing without such a file.
     void VerifyOutput(const std::u16string &firstInput, const std::u16string &output);

@@ -14,7 +14,11 @@ std::optional<PieceName> PieceName::parse(std::u16string_view name) {
     while (start > 0 && NumberOrder::isDigit(name[start - 1])) {
         --start;
     }
-    return PieceName{name.substr(0, start), name.substr(start, end - start), name.substr(end)};
+    // Within the name by the loops above: no substr's checks.
+    const char16_t *const text = name.data();
+    return PieceName{std::u16string_view(text, start),
+                     std::u16string_view(text + start, end - start),
+                     std::u16string_view(text + end, name.size() - end)};
 }
 
 std::u16string PieceName::withDigits(std::u16string_view other) const {

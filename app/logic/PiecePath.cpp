@@ -13,3 +13,15 @@ std::optional<PiecePath> PiecePath::of(const std::u16string &path) {
     }
     return PiecePath{drive + directory, fileName};
 }
+
+// Module1's cuts without their copies: a drive path ("C:\dir\name") at its
+// last backslash, then any other at its last slash.
+std::optional<PiecePath::View> PiecePath::viewOf(std::u16string_view path) {
+    const bool drivePath =
+        path.size() >= 3 && path[1] == u':' && path[2] == u'\\' && path.back() != u'\\';
+    const std::size_t cut = drivePath ? path.rfind(u'\\') : path.rfind(u'/');
+    if (cut == std::u16string_view::npos || cut + 1 == path.size()) {
+        return std::nullopt;
+    }
+    return View{path.substr(0, cut + 1), path.substr(cut + 1)};
+}

@@ -6,6 +6,7 @@
 #include "logic/DirectoryTest.h"
 #include "logic/FileIdentities.h"
 #include "logic/FileSystemCheck.h"
+#include "logic/FilesAndListings.h"
 #include "logic/PathCheck.h"
 #include "logic/PathStat.h"
 #include "logic/SeparatorMode.h"
@@ -141,6 +142,16 @@ public:
     // empty when it cannot be read or the user chose not to wait. The
     // folder is given with its closing separator.
     virtual std::vector<std::u16string> folderEntries(const std::u16string &folder) = 0;
+    // fileIdentities(paths) and folderEntries of each folder, which a
+    // platform may ask side by side. Safe on any thread, as both are there.
+    virtual FilesAndListings identitiesAndListings(const std::vector<std::u16string> &paths,
+                                                   const std::vector<std::u16string> &folders) {
+        FilesAndListings asked{fileIdentities(paths), {}};
+        for (const std::u16string &folder : folders) {
+            asked.listings.push_back(folderEntries(folder));
+        }
+        return asked;
+    }
 
     // The merge's checks, each safe on any thread, so that the merge asks
     // them where the engine's calls run. What the question before the merge

@@ -20,6 +20,10 @@ using Listings = std::map<std::u16string, std::vector<std::u16string>>;
 // The folders whose listings the findings read: those of the listed pieces,
 // each once, in the order they first appear.
 std::vector<std::u16string> foldersToList(const std::vector<std::u16string> &paths);
+// Of those, the folders whose listings can change what find says: those
+// that hold two listed pieces that differ only in their digits, in the same
+// order. Without such a pair no set of the folder has two listed pieces.
+std::vector<std::u16string> foldersThatMayAsk(const std::vector<std::u16string> &paths);
 
 // paths: the list's texts in list order; sizes: each one's size, where
 // known. The findings come set by set, in the order of each set's first

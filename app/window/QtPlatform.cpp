@@ -287,3 +287,8 @@ std::vector<std::optional<FileIdentities>>
 QtPlatform::fileIdentities(const std::vector<std::u16string> &paths) {
     return FileSystemQuestions::fileIdentities(paths);
 }
+
+FilesAndListings QtPlatform::identitiesAndListings(const std::vector<std::u16string> &paths,
+                                                   const std::vector<std::u16string> &folders) {
+    return FileSystemQuestions::identitiesAndListings(paths, folders);
+}

@@ -53,6 +53,8 @@ public:
     FileSystemCheck fileSystemCheck(const std::u16string &path) override;
     std::optional<std::u16string> removeFile(const std::u16string &path) override;
     std::vector<std::u16string> folderEntries(const std::u16string &folder) override;
+    FilesAndListings identitiesAndListings(const std::vector<std::u16string> &paths,
+                                           const std::vector<std::u16string> &folders) override;
     std::optional<std::u16string>
     wholeFilesFinding(const std::vector<std::u16string> &inputs) override;
     std::optional<std::u16string>

@@ -151,6 +151,11 @@ private slots:
             << Files{{"in/Release.SHA256", "SHA256 (a.iso) = " + kSha256 + "\n"}} << "a.iso"
             << ""
             << "Release.SHA256" << kSha256;
+        QTest::newRow("a list named beyond ASCII, its extension folded")
+            << Files{{QString::fromUtf16(u"in/Pr\u00FCfsummen.\u017FHA256"),
+                      "SHA256 (a.iso) = " + kSha256 + "\n"}}
+            << "a.iso"
+            << "" << QString::fromUtf16(u"Pr\u00FCfsummen.\u017FHA256") << kSha256;
         QTest::newRow("an sfv of the pieces and the whole")
             << Files{{"in/set.sfv", "x.001 00000000\nx " + kCrc + "\n"}} << "x.mrg"
             << "x"

@@ -164,6 +164,14 @@ private slots:
         QVERIFY(WholeFileFormat::mayBeOne(u"/x/A.JPEG"));
         QVERIFY(!WholeFileFormat::mayBeOne(u"/x.mp4/a"));
         QVERIFY(!WholeFileFormat::mayBeOne(u"/x/.mp4"));
+        // Beyond ASCII the extension is folded as Qt folds texts: the Kelvin
+        // sign is a k.
+        QVERIFY(WholeFileFormat::mayBeOne(u"/x/a.m\u212Av"));
+        QVERIFY(!WholeFileFormat::mayBeOne(u"/x/a.m\u00E4v"));
+        QVERIFY(!WholeFileFormat::mayBeOne(u"/x/a.jpegs"));
+        QVERIFY(WholeFileFormat::mayBeOne(u"a.b.mp4"));
+        QVERIFY(!WholeFileFormat::mayBeOne(u".mp4"));
+        QVERIFY(!WholeFileFormat::mayBeOne(u"/x/a.mp4."));
     }
 };
 

@@ -2,6 +2,7 @@
 // and pieces out of order; by tables, and on sets that split itself made.
 #include "logic/SetFindings.h"
 #include "QtText.h"
+#include "logic/PiecePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,19 @@ private slots:
             << QStringList{}
             << QStringList{"a.18446744073709551616 is missing between a.18446744073709551615 "
                            "and a.18446744073709551617."};
+        QTest::newRow("past 19 digits, following each other across a carry")
+            << QStringList{"a.9999999999999999999", "a.10000000000000000000",
+                           "a.99999999999999999999", "a.100000000000000000000"}
+            << Sizes{100, 100, 100, 40} << QStringList{}
+            << QStringList{"a.10000000000000000001 to a.99999999999999999998 are missing between "
+                           "a.10000000000000000000 and a.99999999999999999999."};
+        QTest::newRow("past 19 digits, the folder's pieces between")
+            << QStringList{"n-9999999999999999999.part", "n-10000000000000000000.part",
+                           "n-10000000000000000002.part"}
+            << Sizes{100, 100, 100}
+            << QStringList{"n-10000000000000000001.part", "n-10000000000000000003.part"}
+            << QStringList{"n-10000000000000000001.part is missing between "
+                           "n-10000000000000000000.part and n-10000000000000000002.part."};
         QTest::newRow("pieces beyond the last listed never ask")
             << QStringList{"x.001", "x.002"} << Sizes{100, 100}
             << QStringList{"x.001", "x.002", "x.003", "x.004"} << QStringList{};
@@ -136,6 +150,26 @@ private slots:
             listings[u"/dl/"] = toU16(folder);
         }
         QCOMPARE(texts(SetFindings::find(paths, sizesOf(sizes), listings)), findings);
+    }
+
+    // The findings cut the list's paths in place; the cut is the proposal's.
+    void pathsCutAsTheProposalCutsThem_data() {
+        QTest::addColumn<QString>("path");
+        for (const char *path : {"/dl/x.001", "/x.001", "x.001", "/dl/", R"(C:\dl\x.001)",
+                                 R"(C:\x)", R"(C:\dl\)", R"(C:\)", "C:/dl/x.001", R"(C:\dl/x.001)",
+                                 R"(C:\dl\x.001\)", R"(/dl\x.001)", "C:", ""}) {
+            QTest::newRow(path) << QString(path);
+        }
+    }
+    void pathsCutAsTheProposalCutsThem() {
+        QFETCH(QString, path);
+        const std::u16string text = toU16(path);
+        const std::optional<PiecePath> copied = PiecePath::of(text);
+        const std::optional<PiecePath::View> viewed = PiecePath::viewOf(text);
+        QCOMPARE(viewed.has_value(), copied.has_value());
+        if (copied) {
+            QVERIFY(viewed->folder == copied->folder && viewed->name == copied->name);
+        }
     }
 
     // A set is one folder's: the same names elsewhere, and files that name
