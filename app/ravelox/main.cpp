@@ -1,5 +1,6 @@
 // Ravelox: joins several files into one.
 #include "desktop/FontConfigPreload.h"
+#include "desktop/SessionBusPreload.h"
 #include "merge/BackgroundMergeEngine.h"
 #include "merge/EngineLibrary.h"
 #include "merge/UiThread.h"
@@ -55,6 +56,9 @@ int main(int argc, char *argv[]) {
     // The window's first text would load the font configuration; it loads
     // meanwhile, while the toolkit connects to the display.
     FontConfigPreload fonts;
+    // So does the session bus's connection, which the accessibility bridge
+    // would wait for while the window is built.
+    SessionBusPreload sessionBus;
 
     // Qt sees only its own options: a FILE named like one stays a FILE.
     std::vector<char *> &toolkitArguments = commandLine.toolkitArguments();
