@@ -8,6 +8,7 @@
 #include "ravelox/TerminationSignals.h"
 #include "ravelox/ToolkitStartWatch.h"
 #include "window/MainWindow.h"
+#include "window/PicturePluginPreload.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -83,6 +84,7 @@ int main(int argc, char *argv[]) {
         });
     });
     BackgroundMergeEngine engine(library);
+    PicturePluginPreload picturePlugins;
     fonts.wait();
     MainWindow window(engine);
     engine.showOver(window);
