@@ -54,12 +54,13 @@ int main(int argc, char *argv[]) {
     }
 
     TerminationSignals::blockInEveryThread();
-    // The window's first text would load the font configuration; it loads
-    // meanwhile, while the toolkit connects to the display.
-    FontConfigPreload fonts;
-    // So does the session bus's connection, which the accessibility bridge
-    // would wait for while the window is built.
+    // The accessibility bridge would wait for the session bus's connection
+    // while the window is built; it is made meanwhile, while the toolkit
+    // connects to the display. First, while the process is small: without a
+    // bus address, libdbus forks to look for a bus.
     SessionBusPreload sessionBus;
+    // So is the font configuration, which the window's first text would load.
+    FontConfigPreload fonts;
 
     // Qt sees only its own options: a FILE named like one stays a FILE.
     std::vector<char *> &toolkitArguments = commandLine.toolkitArguments();

@@ -44,12 +44,6 @@ MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Ravelox"));
-    // The icon's two images, as the PNGs the artwork draws beside the ICO:
-    // Qt reads PNG itself, an ICO only through a plugin that it loads and
-    // that decodes the whole file.
-    QIcon icon(builtInPng(QStringLiteral(":/pictures/ravelox-16.png")));
-    icon.addPixmap(builtInPng(QStringLiteral(":/pictures/ravelox-32.png")));
-    setWindowIcon(icon);
     QPalette background = palette();
     background.setColor(QPalette::Window, ControlFactory::kBackground);
     setPalette(background);
@@ -201,6 +195,14 @@ void MainWindow::start() {
     // the window manager spares the user a window that jumps back.
     setMinimumSize(size());
     controls_.PathInList->setFocus(Qt::OtherFocusReason);
+    // The icon's two images, as the PNGs the artwork draws beside the ICO:
+    // Qt reads PNG itself, an ICO only through a plugin that it loads and
+    // that decodes the whole file. Set just before the window is shown, by
+    // when the image plugins' loading beside the window's thread is done
+    // (the reader waits for it).
+    QIcon icon(builtInPng(QStringLiteral(":/pictures/ravelox-16.png")));
+    icon.addPixmap(builtInPng(QStringLiteral(":/pictures/ravelox-32.png")));
+    setWindowIcon(icon);
     show();
     TaskBarHint::keepOutOfTaskBar(this);
 }
