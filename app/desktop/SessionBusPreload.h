@@ -4,7 +4,8 @@
 // and waits for it on the way to the first frame: for the bus's answers, or,
 // where no bus address is set, for the failed start of a bus. The bridge then
 // finds the connection made (or refused), the same one it would have asked
-// for: what a screen reader sees does not change.
+// for: what a screen reader sees does not change. Made before anything else
+// meets Qt, so that this thread stays Qt's main thread.
 #pragma once
 
 #include <thread>
