@@ -1,5 +1,6 @@
 // Ravelox: joins several files into one.
 #include "desktop/FontConfigPreload.h"
+#include "desktop/SessionBusPreload.h"
 #include "merge/BackgroundMergeEngine.h"
 #include "merge/EngineLibrary.h"
 #include "merge/UiThread.h"
@@ -7,6 +8,7 @@
 #include "ravelox/TerminationSignals.h"
 #include "ravelox/ToolkitStartWatch.h"
 #include "window/MainWindow.h"
+#include "window/PicturePluginPreload.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,8 +54,12 @@ int main(int argc, char *argv[]) {
     }
 
     TerminationSignals::blockInEveryThread();
-    // The window's first text would load the font configuration; it loads
-    // meanwhile, while the toolkit connects to the display.
+    // The accessibility bridge would wait for the session bus's connection
+    // while the window is built; it is made meanwhile, while the toolkit
+    // connects to the display. First, while the process is small: without a
+    // bus address, libdbus forks to look for a bus.
+    SessionBusPreload sessionBus;
+    // So is the font configuration, which the window's first text would load.
     FontConfigPreload fonts;
 
     // Qt sees only its own options: a FILE named like one stays a FILE.
@@ -79,6 +85,7 @@ int main(int argc, char *argv[]) {
         });
     });
     BackgroundMergeEngine engine(library);
+    PicturePluginPreload picturePlugins;
     fonts.wait();
     MainWindow window(engine);
     engine.showOver(window);

@@ -36,8 +36,12 @@ QFont windowTextFont() {
     return font;
 }
 
+QRect rectOf(Place at) {
+    return Twips::rect(at.left, at.top, at.width, at.height);
+}
+
 void place(QWidget *widget, Place at) {
-    widget->setGeometry(Twips::rect(at.left, at.top, at.width, at.height));
+    widget->setGeometry(rectOf(at));
 }
 
 void paintBackground(QWidget *widget) {
@@ -121,8 +125,11 @@ QCheckBox *checkBox(QWidget *parent, const QString &caption, const QString &tool
     return box;
 }
 
+// The box takes its font and place before it becomes editable.
 SeparatorModeBox *separatorModeBox(QWidget *parent, const QString &toolTip, Place at) {
-    return textControl(new SeparatorModeBox(parent), toolTip, at);
+    auto *box = new SeparatorModeBox(windowTextFont(), rectOf(at), parent);
+    box->setToolTip(toolTip);
+    return box;
 }
 
 InputListView *inputList(QWidget *parent, const QString &toolTip, Place at) {

@@ -19,18 +19,31 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <functional>
 #include <utility>
 
+namespace {
+
+// Named by its format alone, the reader goes to Qt's own PNG decoder without
+// first loading every image plugin to ask whether it reads PNG.
+QPixmap builtInPng(const QString &path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 MainWindow::MainWindow(EngineCalls &engine, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Ravelox"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelox.ico")));
     QPalette background = palette();
     background.setColor(QPalette::Window, ControlFactory::kBackground);
     setPalette(background);
@@ -182,6 +195,14 @@ void MainWindow::start() {
     // the window manager spares the user a window that jumps back.
     setMinimumSize(size());
     controls_.PathInList->setFocus(Qt::OtherFocusReason);
+    // The icon's two images, as the PNGs the artwork draws beside the ICO:
+    // Qt reads PNG itself, an ICO only through a plugin that it loads and
+    // that decodes the whole file. Set just before the window is shown, by
+    // when the image plugins' loading beside the window's thread is done
+    // (the reader waits for it).
+    QIcon icon(builtInPng(QStringLiteral(":/pictures/ravelox-16.png")));
+    icon.addPixmap(builtInPng(QStringLiteral(":/pictures/ravelox-32.png")));
+    setWindowIcon(icon);
     show();
     TaskBarHint::keepOutOfTaskBar(this);
 }

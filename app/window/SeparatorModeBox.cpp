@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-SeparatorModeBox::SeparatorModeBox(QWidget *parent) : QComboBox(parent) {
+SeparatorModeBox::SeparatorModeBox(const QFont &font, const QRect &place, QWidget *parent)
+    : QComboBox(parent) {
+    setFont(font);
+    setGeometry(place);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Typing must not complete to an item behind the user's back.

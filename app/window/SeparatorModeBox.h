@@ -12,7 +12,9 @@ class SeparatorModeBox : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit SeparatorModeBox(QWidget *parent = nullptr);
+    // Made editable with its font and place already set, so that it never
+    // sizes itself to the default font (whose engine it would load).
+    SeparatorModeBox(const QFont &font, const QRect &place, QWidget *parent = nullptr);
 
     // 0-based; -1 after typing.
     int position() const { return typed_ ? -1 : currentIndex(); }

@@ -154,8 +154,8 @@ void StartupBench::registerStarts() {
         r.value = value;
         r.show = show;
         if (goal) {
-            r.ratioAtMost = 1.25;
-            r.goalText = "<= 1.25x";
+            r.ratioAtMost = 1.10;
+            r.goalText = "<= 1.10x";
         }
         rows_.add(r);
     };

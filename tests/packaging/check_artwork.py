@@ -137,6 +137,16 @@ class Icons(unittest.TestCase):
                     self.assertEqual((colours, bits), (16, 4), f"{width}x{height}")
                     self.assertGreater(transparent_pixels(rgba), 0, f"{width}x{height}")
 
+    def test_the_windows_icon_pngs_are_the_icos_images(self):
+        for width, height, _, _, rgba in icon_images(resource("ravelox.ico")):
+            with self.subTest(size=width), \
+                    Image.open(resource(f"ravelox-{width}.png")) as png:
+                png = png.convert("RGBA")
+                self.assertEqual(png.size, (width, height))
+                # a transparent pixel's colour is never shown
+                seen = [p if p[3] else (0, 0, 0, 0) for p in png.getdata()]
+                self.assertEqual(seen, [p if p[3] else (0, 0, 0, 0) for p in rgba.getdata()])
+
 
 def main():
     global SOURCE

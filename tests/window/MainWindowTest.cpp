@@ -71,6 +71,7 @@ private slots:
     void resizeMovesOnlyTheListAndOutputPath();
     void typingIntoSepaModeReadsMinusOne_data();
     void typingIntoSepaModeReadsMinusOne();
+    void typingTheStartOfAnItemsTextCompletesNothing();
     void enterAfterAnItemsTextReadsMinusOne_data();
     void enterAfterAnItemsTextReadsMinusOne();
     void pickingAnItemAfterTypingReadsItsPosition_data();
@@ -393,6 +394,18 @@ void MainWindowTest::typingIntoSepaModeReadsMinusOne() {
     QCOMPARE(box->position(), -1);
     // The typed text never becomes an item.
     QCOMPARE(box->count(), 3);
+}
+
+// Key by key, as a completer reads them: nothing is added to the typed text.
+void MainWindowTest::typingTheStartOfAnItemsTextCompletesNothing() {
+    SeparatorModeBox *box = w_->controls().SepaMode;
+    w_->typeIntoSepaMode(QString());
+    for (const QChar typed : QStringLiteral("区切")) {
+        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(typed),
+                            Qt::NoModifier);
+    }
+    QCOMPARE(box->lineEdit()->text(), QStringLiteral("区切"));
+    QCOMPARE(box->position(), -1);
 }
 
 void MainWindowTest::enterAfterAnItemsTextReadsMinusOne_data() {
