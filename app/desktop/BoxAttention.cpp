@@ -1,5 +1,6 @@
 #include "desktop/BoxAttention.h"
 
+#include "desktop/NetWmState.h"
 #include "desktop/WindowActivation.h"
 #include "desktop/XcbAtom.h"
 
@@ -24,6 +25,12 @@ BoxAttention::BoxAttention(QWidget *box)
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         activeWindowAtom_ = XcbAtom::intern(connection, "_NET_ACTIVE_WINDOW");
         QCoreApplication::instance()->installNativeEventFilter(this);
+        if (QWindow *window = box_->windowHandle()) {
+            window->installEventFilter(this);
+            if (window->isExposed()) {
+                askForAttention();
+            }
+        }
     } else if (owner_ != nullptr) {
         owner_->installEventFilter(this);
     }
@@ -54,7 +61,29 @@ bool BoxAttention::nativeEventFilter(const QByteArray &eventType, void *message,
     return false;
 }
 
+// The toolkit's mark goes into the box's property while it thinks the box
+// unmapped; a manager that has already read the property at the box's map
+// request never sees it. Once the box is on the screen the manager is
+// managing it, and asked as such it keeps the mark.
+void BoxAttention::askForAttention() {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (asked_ || x11 == nullptr || x11->connection() == nullptr || box_->isActiveWindow()) {
+        return;
+    }
+    asked_ = true;
+    xcb_connection_t *connection = x11->connection();
+    NetWmState::request(connection, root_, static_cast<xcb_window_t>(box_->winId()),
+                        NetWmState::Change::Add, XcbAtom::intern(connection, "_NET_WM_STATE"),
+                        XcbAtom::intern(connection, "_NET_WM_STATE_DEMANDS_ATTENTION"));
+    xcb_flush(connection);
+}
+
 bool BoxAttention::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == box_->windowHandle() && event->type() == QEvent::Expose &&
+        box_->windowHandle()->isExposed()) {
+        askForAttention();
+        return false;
+    }
     if (watched == owner_ && event->type() == QEvent::WindowActivate && box_->isVisible()) {
         box_->activateWindow();
     }

@@ -31,9 +31,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void askForAttention();
+
     QWidget *box_;
     QPointer<QWidget> owner_;
     std::uint32_t root_ = 0;
     // XCB_ATOM_NONE off X11.
     std::uint32_t activeWindowAtom_ = 0;
+    bool asked_ = false;
 };
