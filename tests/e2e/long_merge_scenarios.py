@@ -266,7 +266,13 @@ def accessible_merge(win, path, screenshots):
             win.accessible_tree(MESSAGE_BOX_TITLE, role="dialog"))]
         if "Merging file 1 of 2" not in texts:
             raise E2eFailure(f"the progress dialog reads {texts!r}")
-        first = bar()
+        # Until the first sample of the inputs' sizes the bar shows that it
+        # is busy (a range of 0 to 0); then it reads as a bar of 1000 steps.
+        def bar_with_a_range():
+            value = bar()
+            return value if value["maximum"] > 0 else None
+
+        first = wait_until("the bar's range", bar_with_a_range, timeout=5)
         expect_equal("the bar's role and range", (first["role"], first["minimum"],
                                                   first["maximum"]), ("progress bar", 0.0, 1000.0))
         # Another press during the merge answers at once too, and does nothing.
