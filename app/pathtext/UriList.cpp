@@ -60,13 +60,32 @@ int plainBytesIn(std::uint64_t word) {
     }
 }
 
+// One byte of a URI's path, an escape decoded, from `in` on. False for a bad
+// escape, for a NUL, for an escaped slash, which no file name holds, for a
+// raw control character, which has no place in a URI (an old Mac line end, a
+// binary blob), and for a raw '#': a fragment has no meaning for a file.
+bool takeByte(const char *&in, const char *end, unsigned char &byte) {
+    byte = static_cast<unsigned char>(*in++);
+    if (byte == '%') {
+        if (end - in < 2) {
+            return false;
+        }
+        const int high = hexValue(in[0]);
+        const int low = hexValue(in[1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        byte = static_cast<unsigned char>(high * 16 + low);
+        in += 2;
+        return byte != '/' && byte != '\0';
+    }
+    return byte >= 0x20 && byte != 0x7F && byte != '#';
+}
+
 // The bytes of a URI's path into bytes (whose capacity is reused from one
 // URI to the next), in one pass that takes plain bytes eight at a time: a
-// drop brings thousands of paths. False for a bad escape, for a NUL, for an
-// escaped slash, which no file name holds, for a raw control character,
-// which has no place in a URI (an old Mac line end, a binary blob), and for
-// a raw '#': a fragment has no meaning for a file. `ascii` tells whether
-// every byte is below 0x80.
+// drop brings thousands of paths. False where takeByte refuses a byte.
+// `ascii` tells whether every byte is below 0x80.
 bool percentDecode(QByteArrayView path, QByteArray &bytes, bool &ascii) {
     bytes.resize(path.size());
     char *out = bytes.data();
@@ -87,22 +106,8 @@ bool percentDecode(QByteArrayView path, QByteArray &bytes, bool &ascii) {
                 continue;
             }
         }
-        auto byte = static_cast<unsigned char>(*in++);
-        if (byte == '%') {
-            if (end - in < 2) {
-                return false;
-            }
-            const int high = hexValue(in[0]);
-            const int low = hexValue(in[1]);
-            if (high < 0 || low < 0) {
-                return false;
-            }
-            byte = static_cast<unsigned char>(high * 16 + low);
-            if (byte == '/' || byte == '\0') {
-                return false;
-            }
-            in += 2;
-        } else if (byte < 0x20 || byte == 0x7F || byte == '#') {
+        unsigned char byte = 0;
+        if (!takeByte(in, end, byte)) {
             return false;
         }
         seen |= byte;
@@ -150,22 +155,8 @@ bool decodeAsciiPath(QByteArrayView path, std::u16string &text) {
                 continue;
             }
         }
-        auto byte = static_cast<unsigned char>(*in++);
-        if (byte == '%') {
-            if (end - in < 2) {
-                return false;
-            }
-            const int high = hexValue(in[0]);
-            const int low = hexValue(in[1]);
-            if (high < 0 || low < 0) {
-                return false;
-            }
-            byte = static_cast<unsigned char>(high * 16 + low);
-            if (byte == '/' || byte == '\0' || byte >= 0x80) {
-                return false;
-            }
-            in += 2;
-        } else if (byte < 0x20 || byte >= 0x7F || byte == '#') {
+        unsigned char byte = 0;
+        if (!takeByte(in, end, byte) || byte >= 0x80) {
             return false;
         }
         *out++ = byte;
